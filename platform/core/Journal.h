@@ -1,0 +1,22 @@
+// Journal: the ordered records of what the game asked of its services (analytics, haptics,
+// sounds, toasts), kept for the state dump and for tests. Process-wide, cleared by tests.
+// Depends on: nlohmann/json.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace tt {
+
+class Journal {
+public:
+    // Appends one record to a channel ("analytics", "haptics", "sounds", "toasts").
+    static void Record(std::string_view channel, nlohmann::ordered_json record);
+    // The records of one channel, oldest first (an empty array for an unknown channel).
+    static const nlohmann::ordered_json& Channel(std::string_view channel);
+    static void Clear();
+};
+
+}  // namespace tt
