@@ -1,0 +1,45 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace tt {
+
+Component::~Component() { life_->alive = false; }
+
+Scene& Component::scene() const { return gameObject_->scene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyPending_) return;
+    if (enabled)
+        scene().ActivateComponent(this);
+    else
+        scene().DeactivateComponent(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::StartRoutine(Routine routine) { scene().StartRoutine(this, std::move(routine)); }
+
+namespace {
+Routine DelayedCall(std::function<void()> action, float seconds) {
+    co_await WaitSeconds{seconds};
+    action();
+}
+}  // namespace
+
+void Component::Invoke(std::function<void()> action, float seconds) {
+    StartRoutine(DelayedCall(std::move(action), seconds));
+}
+
+void WaitSeconds::await_suspend(Routine::Handle handle) const noexcept {
+    handle.promise().resumeAt = Time::time + static_cast<double>(seconds);
+    handle.promise().nextFrame = false;
+}
+
+}  // namespace tt

@@ -1,0 +1,22 @@
+// Image: RGBA8 pixels in CPU memory: procedural textures, PNG files, font atlases, screenshots.
+// The GL backend uploads an image on first use and again whenever `version` changes.
+// Depends on: nothing.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace tt {
+
+struct Image {
+    int width = 0;                 // in pixels
+    int height = 0;                // in pixels
+    std::vector<uint8_t> pixels;   // width * height * 4 bytes, rows from the top
+    uint64_t version = 1;          // bumped by whoever changes the pixels, so uploads follow
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 255) {}
+    uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+}  // namespace tt
