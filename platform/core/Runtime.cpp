@@ -57,8 +57,10 @@ bool Runtime::LoadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(s.buildList.size()) || !s.builder) return false;
     s.scene.reset();  // the old scene is gone before the new one is created
     s.pendingLoad.reset();
-    s.scene = s.builder(s.buildList[buildIndex], buildIndex);
-    return s.scene != nullptr;
+    const BuildEntry& entry = s.buildList[buildIndex];
+    s.scene = std::make_unique<Scene>(entry.name, buildIndex);
+    s.builder(*s.scene, entry);
+    return true;
 }
 
 void Runtime::SetActiveScene(std::unique_ptr<Scene> scene) {

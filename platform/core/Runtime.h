@@ -29,7 +29,8 @@ public:
 
 class Runtime {
 public:
-    using SceneBuilder = std::function<std::unique_ptr<Scene>(const BuildEntry&, int buildIndex)>;
+    // Fills a fresh scene that is already the active one, so creation moments can reach it.
+    using SceneBuilder = std::function<void(Scene&, const BuildEntry&)>;
 
     static void SetBuildList(std::vector<BuildEntry> entries);
     static const std::vector<BuildEntry>& BuildList();

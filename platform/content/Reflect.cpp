@@ -1,0 +1,58 @@
+#include "platform/content/Reflect.h"
+
+#include <cstdio>
+
+namespace tt {
+
+void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* object, LoadContext& ctx, bool strict) {
+    if (!j.is_object()) ctx.Fail("expected an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* field = nullptr;
+        for (auto& f : fields)
+            if (f.name == it.key()) {
+                field = &f;
+                break;
+            }
+        if (!field) {
+            if (!strict) continue;
+            PathScope scope(ctx, it.key());
+            std::string known;
+            for (auto& f : fields) known += (known.empty() ? "" : ", ") + f.name;
+            ctx.Fail("unknown field \"" + it.key() + "\"" + (known.empty() ? " (this kind has no fields)" : " (known: " + known + ")"));
+        }
+        PathScope scope(ctx, it.key());
+        field->read(it.value(), object, ctx);
+    }
+}
+
+OrderedJson WriteFields(const std::vector<FieldInfo>& fields, const void* object) {
+    OrderedJson out = OrderedJson::object();
+    for (auto& f : fields) out[f.name] = f.write(object);
+    return out;
+}
+
+void Codec<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        int n = 0;
+        if (s.size() == 7 && s[0] == '#')
+            n = std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b);
+        else if (s.size() == 9 && s[0] == '#')
+            n = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
+        if ((s.size() == 7 && n == 3) || (s.size() == 9 && n == 4)) {
+            out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+            return;
+        }
+        ctx.Fail("expected " + Expected());
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected " + Expected());
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) ctx.Fail("expected " + Expected());
+        c[i] = j[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+}
+
+}  // namespace tt
