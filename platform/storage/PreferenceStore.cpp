@@ -1,0 +1,298 @@
+#include "platform/storage/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataDirectory.h"
+
+namespace tt {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO preferences(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM preferences";
+constexpr const char* kSelectAll = "SELECT key, value FROM preferences";
+constexpr int kBusyTimeoutMs = 2000;  // another connection (a debugging tool) may hold the lock briefly
+
+struct StringHash {
+    using is_transparent = void;  // lets GetInt look up a string_view without building a string
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// How an attempt to open the database ended; decides between retrying fresh and running in memory.
+enum class OpenOutcome {
+    Ready,    // open, schema in place, cache loaded
+    Damaged,  // the file exists but is not a usable database: move it aside and start fresh
+    Failed,   // cannot open or create (no folder, read-only, locked by someone else): run in memory
+};
+
+struct Store {
+    sqlite3* db = nullptr;              // null while closed or running in memory
+    sqlite3_stmt* upsert = nullptr;     // the one prepared write of SetInt
+    sqlite3_stmt* remove = nullptr;     // DeleteKey
+    sqlite3_stmt* removeAll = nullptr;  // DeleteAll
+    std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> cache;  // every key; reads never touch SQLite
+    fs::path file;                      // the database file, for log lines
+    bool open = false;                  // Open ran, so calls do not open the default file again
+
+    void CloseDb() {
+        for (sqlite3_stmt** statement : {&upsert, &remove, &removeAll}) {
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+        }
+        if (db) sqlite3_close(db);  // statements are finalized, so this cannot be busy
+        db = nullptr;
+    }
+    ~Store() { CloseDb(); }
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string text = sqlite3_errstr(rc);
+    if (db && sqlite3_errcode(db) == rc) {
+        std::string detail = sqlite3_errmsg(db);
+        if (detail != text) text += ": " + detail;
+    }
+    return text;
+}
+
+OpenOutcome Classify(int rc, bool fileExisted) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+            return OpenOutcome::Failed;  // the file may be fine; leave it for a later run
+        default:
+            return fileExisted ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    }
+}
+
+// Runs a statement that returns at most one text row of interest (pragmas); `first` gets that text.
+int RunStatement(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (first && first->empty()) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            *first = text ? reinterpret_cast<const char*>(text) : "";
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int LoadCache(Store& s) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, kSelectAll, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+        sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+        if (sqlite3_column_type(statement, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
+            Log::Warning("preferences: key \"" + key + "\" does not hold a 32-bit integer; reading its default");
+            continue;
+        }
+        s.cache[std::move(key)] = static_cast<int32_t>(value);
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenOutcome TryOpen(Store& s, std::string& why) {
+    std::error_code ec;
+    bool existed = fs::exists(fs::symlink_status(s.file, ec));
+    int rc = sqlite3_open_v2(s.file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    auto fail = [&](int code) {
+        why = Describe(s.db, code);
+        s.CloseDb();
+        s.cache.clear();
+        return Classify(code, existed);
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(s.db, 1);
+    sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
+
+    std::string mode;
+    if ((rc = RunStatement(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+    if (mode != "wal") Log::Warning("preferences: write-ahead log unavailable, using journal mode " + mode);
+    if ((rc = RunStatement(s.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
+    if ((rc = RunStatement(s.db, kSchema)) != SQLITE_OK) return fail(rc);
+    std::string check;
+    if ((rc = RunStatement(s.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        why = "integrity check: " + check;
+        s.CloseDb();
+        return OpenOutcome::Damaged;
+    }
+    for (auto [statement, sql] : {std::pair{&s.upsert, kUpsert}, {&s.remove, kDelete}, {&s.removeAll, kDeleteAll}}) {
+        if ((rc = sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)) != SQLITE_OK) {
+            return fail(rc);
+        }
+    }
+    if ((rc = LoadCache(s)) != SQLITE_OK) return fail(rc);
+    return OpenOutcome::Ready;
+}
+
+void RegisterInDataDirectory(const fs::path& file) {
+    if (!DataDirectory::HasRoot()) return;
+    try {
+        DataDirectory::RegisterKnownFile(fs::absolute(file).lexically_normal().string());
+    } catch (const std::invalid_argument&) {
+        // a database outside the data directory is not part of the state dump's file list
+    }
+}
+
+// Keeps the damaged database and its journals together under the new name, so a developer can
+// still open them; the shared-memory index is derived data and is dropped.
+bool MoveDamagedAside(const fs::path& file) {
+    std::optional<fs::path> moved = AtomicFile::MoveAside(file);
+    if (!moved) return false;
+    RegisterInDataDirectory(*moved);
+    for (std::string_view suffix : {"-wal", "-journal", "-shm"}) {
+        fs::path companion = file;
+        companion += suffix;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(companion, ec))) continue;
+        if (suffix != "-shm") {
+            fs::path target = *moved;
+            target += suffix;
+            fs::rename(companion, target, ec);
+            if (!ec) continue;
+            Log::Warning("preferences: cannot keep " + companion.string() + ": " + ec.message());
+        }
+        // A stale log left beside the fresh database would be replayed into it: it must go.
+        fs::remove(companion, ec);
+        if (ec) {
+            Log::Error("preferences: cannot clear " + companion.string() + ": " + ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+void EnsureOpen() {
+    Store& s = S();
+    if (s.open) return;
+    if (DataDirectory::HasRoot()) {
+        PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+    } else {
+        s.open = true;
+        Log::Error("preferences: no data directory is set; keeping preferences in memory for this run");
+    }
+}
+
+// Runs one prepared write (its own transaction in autocommit mode); logs and returns false on failure.
+// `what` builds the log text only when it is needed, keeping the write path free of allocations.
+template <class Describer>
+bool Commit(sqlite3_stmt* statement, Describer&& what) {
+    Store& s = S();
+    int rc = sqlite3_step(statement);
+    std::string why = rc == SQLITE_DONE ? std::string() : Describe(s.db, rc);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE) return true;
+    Log::Error("preferences: " + what() + " was not saved (" + why + "); kept in memory for this run");
+    return false;
+}
+
+}  // namespace
+
+void PreferenceStore::Open(const fs::path& file) {
+    Close();
+    Store& s = S();
+    s.open = true;
+    s.file = file;
+    RegisterInDataDirectory(file);
+    std::string why;
+    OpenOutcome outcome = TryOpen(s, why);
+    if (outcome == OpenOutcome::Damaged) {
+        Log::Error("preferences: " + file.string() + " is damaged (" + why + "); moving it aside and starting fresh");
+        outcome = MoveDamagedAside(file) ? TryOpen(s, why) : OpenOutcome::Failed;
+    }
+    if (outcome != OpenOutcome::Ready) {
+        s.CloseDb();
+        s.cache.clear();
+        Log::Error("preferences: cannot open " + file.string() + " (" + why +
+                   "); keeping preferences in memory for this run");
+    }
+}
+
+void PreferenceStore::Close() {
+    Store& s = S();
+    s.CloseDb();
+    s.cache.clear();
+    s.file.clear();
+    s.open = false;
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) {
+    EnsureOpen();
+    const auto& cache = S().cache;
+    auto it = cache.find(key);
+    return it == cache.end() ? defaultValue : it->second;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    EnsureOpen();
+    Store& s = S();
+    if (auto it = s.cache.find(key); it != s.cache.end()) it->second = value;
+    else s.cache.emplace(std::string(key), value);
+    if (!s.db) return;
+    sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s.upsert, 2, value);
+    Commit(s.upsert, [&] { return "\"" + std::string(key) + "\" = " + std::to_string(value); });
+}
+
+bool PreferenceStore::HasKey(std::string_view key) {
+    EnsureOpen();
+    return S().cache.find(key) != S().cache.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    EnsureOpen();
+    Store& s = S();
+    if (auto it = s.cache.find(key); it != s.cache.end()) s.cache.erase(it);
+    if (!s.db) return;
+    sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    Commit(s.remove, [&] { return "deleting \"" + std::string(key) + "\""; });
+}
+
+void PreferenceStore::DeleteAll() {
+    EnsureOpen();
+    Store& s = S();
+    s.cache.clear();
+    if (s.db) Commit(s.removeAll, [] { return std::string("deleting every key"); });
+}
+
+std::map<std::string, int32_t> PreferenceStore::All() {
+    EnsureOpen();
+    return {S().cache.begin(), S().cache.end()};
+}
+
+bool PreferenceStore::IsOpen() { return S().open; }
+
+bool PreferenceStore::IsPersistent() { return S().db != nullptr; }
+
+}  // namespace tt
