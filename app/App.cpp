@@ -1,0 +1,192 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/Script.h"
+#include "app/StateDump.h"
+#include "app/Validate.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Operations.h"
+#include "platform/content/Template.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/PreferenceStore.h"
+
+#ifndef TT_DEFAULT_ASSETS
+#define TT_DEFAULT_ASSETS "assets"
+#endif
+
+namespace tt {
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;   // headless runs are repeatable frame by frame
+constexpr double kHeadlessDefaultSeconds = 10.0; // a headless run with nothing to end it stops here
+
+std::filesystem::path DefaultDataDir() {
+    if (char* path = SDL_GetPrefPath("Tidetail", "Tidetail")) {
+        std::filesystem::path p(path);
+        SDL_free(path);
+        return p;
+    }
+    return std::filesystem::current_path() / "tidetail-data";
+}
+
+std::filesystem::path DefaultContentDir() {
+    // Next to an installed executable first, then the source tree the build came from.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path installed = std::filesystem::path(base) / "assets";
+        SDL_free(base);
+        if (std::filesystem::exists(installed / "build.json")) return installed;
+    }
+    return TT_DEFAULT_ASSETS;
+}
+
+// The game as automation scripts see it.
+class AppScriptHost final : public ScriptHost {
+public:
+    bool quit = false;  // a script asked to end the run
+
+    bool Click(const std::string& name, int nth, std::string& why) override {
+        why = "no active, visible button named \"" + name + "\"" + (nth > 1 ? " (#" + std::to_string(nth) + ")" : "");
+        return false;
+    }
+    void Pointer(bool, float, float) override {}
+    void SetPreference(const std::string& key, int value) override { PreferenceStore::SetInt(key, value); }
+    void Reload() override { Runtime::ReloadActiveScene(); }
+    bool Call(const std::string& operation, const std::vector<std::string>& args, std::string& why) override {
+        if (!Operations::Exists(operation)) {
+            why = "unknown operation \"" + operation + "\"";
+            return false;
+        }
+        Operations::Invoke(operation, nullptr, args);
+        return true;
+    }
+    bool Screenshot(const std::string& file, std::string& why) override {
+        why = "this build cannot render a screenshot of " + file;
+        return false;
+    }
+    bool Dump(const std::string& file, std::string& why) override { return WriteStateDump(file, why); }
+    void Quit() override { quit = true; }
+    double GameTime() const override { return Time::time; }
+    float WindowWidth() const override { return static_cast<float>(Screen::width); }
+    float WindowHeight() const override { return static_cast<float>(Screen::height); }
+};
+
+int StartScene(const Options& options) {
+    int index = 0;
+    if (!options.scene.empty()) {
+        char* end = nullptr;
+        long n = std::strtol(options.scene.c_str(), &end, 10);
+        index = (end && *end == '\0') ? static_cast<int>(n) : Runtime::BuildIndexOf(options.scene);
+        if (index < 0 || index >= static_cast<int>(Runtime::BuildList().size())) {
+            std::fprintf(stderr, "tidetail: no scene \"%s\" in the build list\n", options.scene.c_str());
+            return -1;
+        }
+    }
+    return index;
+}
+
+}  // namespace
+
+int RunApp(const Options& options) {
+    Log::SetEchoLevel(options.verbose ? LogLevel::Debug : (options.headless ? LogLevel::Warning : LogLevel::Info));
+    Random::Seed(options.seed ? *options.seed
+                              : (options.headless ? 12345ull
+                                                  : static_cast<unsigned long long>(
+                                                        std::chrono::steady_clock::now().time_since_epoch().count())));
+    RegisterEverything();
+    Assets::SetRoot(options.contentDir.empty() ? DefaultContentDir() : std::filesystem::path(options.contentDir));
+
+    if (options.validate) {
+        auto errors = ValidateContent();
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.what());
+        std::printf("validate: %zu error%s in %s\n", errors.size(), errors.size() == 1 ? "" : "s",
+                    Assets::Root().string().c_str());
+        return errors.empty() ? kExitOk : kExitContentError;
+    }
+
+    // The script is read before anything runs, so a broken one changes nothing.
+    std::optional<ScriptRunner> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::fprintf(stderr, "tidetail: cannot read script %s\n", options.script.c_str());
+            return kExitScriptError;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ScriptError error;
+        auto commands = ParseScript(ss.str(), error);
+        if (!commands) {
+            std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+            return kExitScriptError;
+        }
+        script.emplace(std::move(*commands));
+    }
+
+    DataDirectory::SetRoot(options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir));
+    PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+    AppScriptHost host;
+    if (script)
+        for (auto& pref : script->TakeLeadingPreferences())
+            host.SetPreference(pref.words[0], static_cast<int>(pref.number));
+
+    int exitCode = kExitOk;
+    try {
+        Runtime::SetBuildList(LoadBuildList());
+        Runtime::SetSceneBuilder([](Scene& scene, const BuildEntry& entry) { PopulateScene(scene, entry.file); });
+        int start = StartScene(options);
+        if (start < 0) return kExitUsage;
+        Runtime::LoadSceneNow(start);
+
+        double endAt = options.seconds ? *options.seconds
+                                       : (script ? -1.0 : kHeadlessDefaultSeconds);
+        while (!host.quit) {
+            if (script) {
+                ScriptError error;
+                if (!script->BeforeFrame(host, error)) {
+                    std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+                    exitCode = kExitScriptError;
+                    break;
+                }
+                if (host.quit) break;
+            }
+            Runtime::Frame(kHeadlessFrame);
+            if (script) {
+                ScriptError error;
+                if (!script->AfterFrame(host, error)) {
+                    std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+                    exitCode = kExitScriptError;
+                    break;
+                }
+                if (script->finished() && !options.seconds) break;
+            }
+            if (endAt >= 0 && Time::time + 1e-9 >= endAt) break;
+        }
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "tidetail: content error: %s\n", e.what());
+        exitCode = kExitContentError;
+    }
+
+    if (exitCode == kExitOk || exitCode == kExitScriptError) {
+        std::string why;
+        if (!options.dumpState.empty() && !WriteStateDump(options.dumpState, why))
+            std::fprintf(stderr, "tidetail: %s\n", why.c_str());
+        if (!options.screenshot.empty() && !host.Screenshot(options.screenshot, why))
+            std::fprintf(stderr, "tidetail: %s\n", why.c_str());
+    }
+    Runtime::Shutdown();
+    PreferenceStore::Close();
+    return exitCode;
+}
+
+}  // namespace tt

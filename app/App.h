@@ -1,0 +1,22 @@
+// App: start-up, the main loop (a window, or headless with fixed frames), automation scripts and
+// shut-down. main() only parses the command line and hands over.
+// Depends on: every layer.
+#pragma once
+#include "app/Options.h"
+
+namespace tt {
+
+// Exit codes of the executable.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitContentError = 1,  // broken content, or --validate found errors
+    kExitUsage = 2,         // bad command line
+    kExitScriptError = 3,   // an automation script failed
+};
+
+int RunApp(const Options& options);
+
+// Registers every component type, asset loader and operation of the engine and the game.
+void RegisterEverything();
+
+}  // namespace tt

@@ -1,0 +1,14 @@
+// The one list of every layer's registrations, called once at start-up.
+#include "app/App.h"
+#include "platform/content/Template.h"
+
+namespace tt {
+
+void RegisterEverything() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterTemplateLoader();
+}
+
+}  // namespace tt
