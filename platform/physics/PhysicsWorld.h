@@ -1,0 +1,45 @@
+// PhysicsWorld: the scene's collision pass, a SceneService made on first use by the first
+// enabled collider. Each physics step (after every component's physics-step moment) it moves
+// the colliders that moved with their objects, finds which shapes touch (a Bullet collision
+// world with a broadphase; nothing is simulated, the game moves everything itself), and raises
+// on the components of both objects, in this order:
+//   contact end   for solid pairs that stopped touching (or lost a side: disabled, deactivated,
+//                 destroyed; the destroyed side's object and collider are then null),
+//   trigger entry once when a pair with a trigger starts to overlap; contact begin for solid pairs,
+//   contact stay  every step for solid pairs still touching.
+// Then it steps the cloths. Colliders that did not move are not touched, so a level of
+// thousands of static colliders costs little per step.
+// Depends on: core, Collider, Cloth (stepping only); Bullet behind its Impl.
+#pragma once
+#include <memory>
+
+#include "platform/core/Scene.h"
+
+namespace tt {
+
+class Collider;
+class Cloth;
+
+class PhysicsWorld : public SceneService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void OnPhysicsStep(Scene& scene, float fixedDt) override;
+
+    // Whether the two colliders touched (or overlapped, for a trigger) at the last step.
+    bool AreTouching(const Collider& a, const Collider& b) const;
+    size_t TouchingPairCount() const;   // pairs touching at the last step
+    size_t ColliderCount() const;       // colliders taking part at the last step
+
+private:
+    friend class Collider;
+    friend class Cloth;
+    void Add(Collider* collider);
+    void Add(Cloth* cloth);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;  // the Bullet world and the mirrored colliders
+};
+
+}  // namespace tt
