@@ -28,8 +28,14 @@ bool Collider::takesPart() const {
     return isActiveAndEnabled() && !destroyRequested() && !gameObject()->destroyPending();
 }
 
-void Collider::OnEnable() {
-    if (!registered_) scene().Service<PhysicsWorld>().Add(this);
+void Collider::OnEnable() { scene().Service<PhysicsWorld>().Enable(this); }
+
+void Collider::OnDisable() {
+    if (auto* world = scene().FindService<PhysicsWorld>()) world->Disable(this);
+}
+
+void Collider::OnDestroy() {
+    if (auto* world = scene().FindService<PhysicsWorld>()) world->Forget(this);
 }
 
 }  // namespace tt

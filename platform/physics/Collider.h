@@ -15,6 +15,8 @@
 
 namespace tt {
 
+struct PhysicsBody;
+
 enum class ColliderKind { Box, Sphere, Capsule };
 
 // The local axis a capsule's length runs along.
@@ -46,6 +48,8 @@ public:
     bool takesPart() const;
 
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     // The fields every collider kind shares, for the kinds' Reflect.
@@ -56,7 +60,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    bool registered_ = false;  // the scene's PhysicsWorld knows this collider
+    PhysicsBody* body_ = nullptr;  // the scene's PhysicsWorld's copy of this collider
 };
 
 }  // namespace tt

@@ -12,21 +12,39 @@
 #include "platform/physics/Collider.h"
 
 namespace tt {
-namespace {
 
 // One collider mirrored in the Bullet world.
-struct Body {
+struct PhysicsBody {
     Handle<Collider> collider;               // the component; empty once it is destroyed
     uint32_t id = 0;                         // stable identity for pair keys, in order of joining
-    btCollisionObject object;                // Bullet's copy of the collider
-    std::unique_ptr<btCollisionShape> shape; // the Bullet shape `object` uses
-    ColliderShape localShape;                // the collider's shape when last synced
+    size_t index = 0;                        // position in Impl::bodies, for removal
+    bool wanted = false;                     // the collider is enabled on an active object
+    bool queued = false;                     // waits in Impl::changed for the next step
+    bool forgotten = false;                  // the collider is being destroyed: drop the body
+    size_t activeIndex = kNotActive;         // position in Impl::active while it takes part
     ColliderShape worldShape;                // the scaled shape `shape` was built for
-    glm::vec3 center{0.0f};                  // the collider's centre when last synced
-    glm::mat4 matrix{0.0f};                  // the object's world matrix when last synced
-    bool trigger = false;                    // the collider's trigger flag when last synced
+    bool trigger = false;                    // the trigger flag Bullet knows
     bool inWorld = false;                    // added to the Bullet world
-    bool awake = true;                       // moved this step: Bullet tests it against others
+    std::unique_ptr<btCollisionShape> shape; // the Bullet shape `object` uses
+    btCollisionObject object;                // Bullet's copy of the collider
+
+    static constexpr size_t kNotActive = ~size_t(0);
+};
+
+namespace {
+
+// What the per-step scan reads of a collider taking part, packed together so that thousands
+// of resting colliders cost one pass over this array and a look at each collider and object.
+struct ActiveEntry {
+    PhysicsBody* body = nullptr;         // the mirrored collider
+    Collider* collider = nullptr;        // valid while listed: leaving the list happens on disable
+    const GameObject* object = nullptr;  // the collider's object
+    glm::mat4 matrix{0.0f};              // the object's world matrix when last synced (none has 0)
+    ColliderShape localShape;            // the collider's shape when last synced
+    glm::vec3 center{0.0f};              // the collider's centre when last synced
+    bool trigger = false;                // the collider's trigger flag when last synced
+    bool awake = false;                  // moved this step: Bullet tests it against others (false
+                                         // on joining, so the first sync wakes the Bullet copy)
 };
 
 // One side of a touching pair, held by handles so a destroyed side is seen as gone.
@@ -48,10 +66,11 @@ uint64_t PairKey(uint32_t x, uint32_t y) {
     return (static_cast<uint64_t>(x) << 32) | y;
 }
 
-// An object whose ancestor is being destroyed goes with it at the end of the frame; its
-// contacts end now rather than repeat until then.
-bool BeingDestroyed(const GameObject* o) {
-    for (; o; o = o->parent())
+// A collider or object on its way out (itself or an ancestor asked to be destroyed) goes at the
+// end of the frame; its contacts end now rather than repeat until then.
+bool BeingDestroyed(const Collider& c) {
+    if (c.destroyRequested()) return true;
+    for (const GameObject* o = c.gameObject(); o; o = o->parent())
         if (o->destroyPending()) return true;
     return false;
 }
@@ -66,33 +85,68 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
-    std::vector<std::unique_ptr<Body>> bodies;  // every registered collider
-    std::vector<Touch> touches;                 // pairs touching at the last step, by key
-    std::vector<Handle<Cloth>> cloths;          // registered cloths
-    uint32_t nextId = 1;                        // id of the next collider to join
-    size_t taking = 0;                          // colliders in the Bullet world at the last step
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;  // every known collider
+    std::vector<ActiveEntry> active;                   // the colliders taking part
+    std::vector<PhysicsBody*> changed;                 // enabled, disabled or destroyed since the last step
+    std::vector<Touch> touches;                        // pairs touching at the last step, by key
+    std::vector<Handle<Cloth>> cloths;                 // registered cloths
+    uint32_t nextId = 1;                               // id of the next collider to join
 
-    Impl() {
-        // Only moved colliders get new bounds; the rest keep theirs.
-        world.setForceUpdateAllAabbs(false);
-    }
     ~Impl() {
         for (auto& b : bodies)
             if (b->inWorld) world.removeCollisionObject(&b->object);
     }
 
-    void Leave(Body& b) {
+    void Queue(PhysicsBody& b) {
+        if (b.queued) return;
+        b.queued = true;
+        changed.push_back(&b);
+    }
+
+    void Leave(PhysicsBody& b) {
         if (!b.inWorld) return;
         world.removeCollisionObject(&b.object);
         b.inWorld = false;
     }
 
+    void Deactivate(PhysicsBody& b) {
+        if (b.activeIndex == PhysicsBody::kNotActive) return;
+        size_t i = b.activeIndex;
+        active[i] = active.back();
+        active[i].body->activeIndex = i;
+        active.pop_back();
+        b.activeIndex = PhysicsBody::kNotActive;
+        Leave(b);
+    }
+
+    // Applies the enables, disables and destructions of colliders since the last step. Done
+    // here, not in the moments, so no handler ever runs while Bullet is mid-change.
+    void ApplyChanges() {
+        for (PhysicsBody* b : changed) {
+            b->queued = false;
+            Collider* c = b->collider.Get();
+            if (!b->wanted || b->forgotten || !c) Deactivate(*b);
+            else if (b->activeIndex == PhysicsBody::kNotActive) {
+                b->activeIndex = active.size();
+                ActiveEntry e;
+                e.body = b;
+                e.collider = c;
+                e.object = c->gameObject();
+                active.push_back(e);  // its zero matrix differs from any object's: synced below
+            }
+            if (b->forgotten) {
+                size_t i = b->index;
+                bodies[i] = std::move(bodies.back());
+                bodies[i]->index = i;
+                bodies.pop_back();
+            }
+        }
+        changed.clear();
+    }
+
     // Brings the Bullet copy up to date with the collider.
-    void Sync(Body& b, const Collider& c, const glm::mat4& m) {
+    void Sync(PhysicsBody& b, const Collider& c, const glm::mat4& m) {
         BulletPose pose = PoseOf(c, m);
-        b.matrix = m;
-        b.localShape = c.Shape();
-        b.center = c.center;
         if (!b.shape || !(pose.shape == b.worldShape)) {
             // Bullet wants a body out of the world while its shape changes.
             Leave(b);
@@ -106,38 +160,32 @@ struct PhysicsWorld::Impl {
             b.object.setCollisionFlags(flags | (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         }
         b.object.setWorldTransform(pose.transform);
-        if (!b.inWorld) {
+        if (b.inWorld) {
+            world.updateSingleAabb(&b.object);
+        } else {
             world.addCollisionObject(&b.object);
             b.inWorld = true;
         }
     }
 
-    // Follows every collider's object; drops destroyed colliders.
-    void SyncAll() {
-        taking = 0;
-        for (size_t i = 0; i < bodies.size();) {
-            Body& b = *bodies[i];
-            Collider* c = b.collider.Get();
-            if (!c) {
-                Leave(b);
-                bodies[i] = std::move(bodies.back());
-                bodies.pop_back();
-                continue;
+    // Moves the Bullet copies of the colliders whose objects moved (or whose fields changed).
+    void SyncMoved() {
+        for (ActiveEntry& e : active) {
+            const Collider& c = *e.collider;
+            const glm::mat4& m = e.object->localToWorld();
+            ColliderShape shape = c.Shape();
+            bool moved = m != e.matrix || c.center != e.center || c.isTrigger != e.trigger || !(shape == e.localShape);
+            if (moved) {
+                e.matrix = m;
+                e.localShape = shape;
+                e.center = c.center;
+                e.trigger = c.isTrigger;
+                Sync(*e.body, c, m);
             }
-            ++i;
-            if (!c->takesPart()) {
-                Leave(b);
-                continue;
-            }
-            ++taking;
-            const glm::mat4& m = c->gameObject()->localToWorld();
-            bool changed = !b.inWorld || m != b.matrix || c->center != b.center || c->isTrigger != b.trigger ||
-                           !(c->Shape() == b.localShape);
-            if (changed) Sync(b, *c, m);
             // Pairs of two resting colliders are not tested again: their last result stands.
-            if (changed != b.awake) {
-                b.object.forceActivationState(changed ? ACTIVE_TAG : ISLAND_SLEEPING);
-                b.awake = changed;
+            if (moved != e.awake) {
+                e.body->object.forceActivationState(moved ? ACTIVE_TAG : ISLAND_SLEEPING);
+                e.awake = moved;
             }
         }
     }
@@ -162,10 +210,10 @@ struct PhysicsWorld::Impl {
         int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            auto* x = static_cast<Body*>(m->getBody0()->getUserPointer());
-            auto* y = static_cast<Body*>(m->getBody1()->getUserPointer());
+            auto* x = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
+            auto* y = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
             bool touching = false;
-            if (!x->awake && !y->awake) {
+            if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) {
                 // Neither moved, so Bullet skipped the pair: the last answer stands.
                 touching = WasTouching(PairKey(x->id, y->id));
             } else {
@@ -174,7 +222,7 @@ struct PhysicsWorld::Impl {
             if (!touching) continue;
             Collider* cx = x->collider.Get();
             Collider* cy = y->collider.Get();
-            if (!cx || !cy || BeingDestroyed(cx->gameObject()) || BeingDestroyed(cy->gameObject())) continue;
+            if (!cx || !cy || BeingDestroyed(*cx) || BeingDestroyed(*cy)) continue;
             if (x->id > y->id) {
                 std::swap(x, y);
                 std::swap(cx, cy);
@@ -194,13 +242,33 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Add(Collider* collider) {
-    auto body = std::make_unique<Body>();
-    body->collider = collider;
-    body->id = impl_->nextId++;
-    body->object.setUserPointer(body.get());
-    impl_->bodies.push_back(std::move(body));
-    collider->registered_ = true;
+void PhysicsWorld::Enable(Collider* collider) {
+    Impl& s = *impl_;
+    if (!collider->body_) {
+        auto body = std::make_unique<PhysicsBody>();
+        body->collider = collider;
+        body->id = s.nextId++;
+        body->index = s.bodies.size();
+        body->object.setUserPointer(body.get());
+        collider->body_ = body.get();
+        s.bodies.push_back(std::move(body));
+    }
+    collider->body_->wanted = true;
+    s.Queue(*collider->body_);
+}
+
+void PhysicsWorld::Disable(Collider* collider) {
+    if (!collider->body_) return;
+    collider->body_->wanted = false;
+    impl_->Queue(*collider->body_);
+}
+
+void PhysicsWorld::Forget(Collider* collider) {
+    if (!collider->body_) return;
+    collider->body_->wanted = false;
+    collider->body_->forgotten = true;
+    impl_->Queue(*collider->body_);
+    collider->body_ = nullptr;
 }
 
 void PhysicsWorld::Add(Cloth* cloth) { impl_->cloths.emplace_back(cloth); }
@@ -224,9 +292,13 @@ void TellBoth(Scene& scene, const Touch& touch, ContactMoment moment) {
 
 void PhysicsWorld::OnPhysicsStep(Scene& scene, float fixedDt) {
     Impl& s = *impl_;
-    s.SyncAll();
+    s.ApplyChanges();
+    s.SyncMoved();
+    // The collision pass without Bullet's sweep over every object's bounds: moved colliders
+    // updated theirs in SyncMoved.
     s.ClearManifolds();
-    s.world.performDiscreteCollisionDetection();
+    s.world.computeOverlappingPairs();
+    s.dispatcher.dispatchAllCollisionPairs(s.broadphase.getOverlappingPairCache(), s.world.getDispatchInfo(), &s.dispatcher);
     std::vector<Touch> now = s.FindTouching();
 
     // Merge the last step's pairs with this step's: both are sorted by key.
@@ -272,6 +344,6 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
 }
 
 size_t PhysicsWorld::TouchingPairCount() const { return impl_->touches.size(); }
-size_t PhysicsWorld::ColliderCount() const { return impl_->taking; }
+size_t PhysicsWorld::ColliderCount() const { return impl_->active.size(); }
 
 }  // namespace tt

@@ -35,7 +35,10 @@ public:
 private:
     friend class Collider;
     friend class Cloth;
-    void Add(Collider* collider);
+    // A collider's moments report here; the changes take effect at the next step.
+    void Enable(Collider* collider);
+    void Disable(Collider* collider);
+    void Forget(Collider* collider);
     void Add(Cloth* cloth);
 
     struct Impl;

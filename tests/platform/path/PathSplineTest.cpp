@@ -4,8 +4,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/content/ComponentTypes.h"
 #include "platform/core/Scene.h"
+#include "platform/path/PathFollower.h"
 #include "platform/path/PathSpline.h"
+#include "platform/path/RegisterPath.h"
 
 namespace tt::test {
 namespace {
@@ -120,6 +123,38 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{R"({"fraction": 0.2, "operation": "LevelPrefab.Accelerate", "when": 3})",
                   "/objects/0/components/0/events/0/when", "when"},
         EventCase{R"([0.5, "LevelPrefab.Accelerate"])", "/objects/0/components/0/events/0", "path event"}));
+
+// Resolves object paths among the top-level objects of one scene.
+struct SceneContext : EventContext {
+    explicit SceneContext(Scene& s) : scene(s) {}
+    Scene& scene;
+    GameObject* ResolveObject(std::string_view objectPath) override { return scene.Find(objectPath); }
+};
+
+TEST(PathRegistration, ContentBuildsPathAndFollowerByName) {
+    RegisterPathTypes();
+    Operations::Register("LevelPrefab.LastJump", [](GameObject*, const OperationArgs&) {});
+    Scene scene("test", 0);
+    SceneContext ctx(scene);
+    auto build = [&](GameObject& o, const char* type, const char* json) {
+        const ComponentType* kind = ComponentTypes::Find(type);
+        EXPECT_NE(kind, nullptr) << type;
+        Component* c = kind->add(o);
+        ReadFields(*kind->fields, Json::parse(json), c, ctx, true);
+        return c;
+    };
+    GameObject* pathObject = scene.CreateObject("Path");
+    auto* path = dynamic_cast<PathSpline*>(build(*pathObject, "PathSpline", R"({
+        "points": [[0, 0, 0], [0, 0, 40]],
+        "events": [{"distance": 35, "operation": "LevelPrefab.LastJump"}]})"));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->events.at(0).operation.name, "LevelPrefab.LastJump");
+    auto* follower = dynamic_cast<PathFollower*>(build(*scene.CreateObject("Mermaid"), "PathFollower",
+                                                       R"({"path": "Path", "speed": 18, "follow": false, "motionOffset": [2, 0]})"));
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->path.Get(), path);
+    EXPECT_EQ(follower->motionOffset, glm::vec2(2, 0));
+}
 
 }  // namespace
 }  // namespace tt::test
