@@ -204,18 +204,28 @@ struct PhysicsWorld::Impl {
         for (int i = 0; i < count; ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
     }
 
-    // The pairs touching now, sorted by key, with fresh sides for the new ones.
-    std::vector<Touch> FindTouching() {
-        std::vector<Touch> now;
+    // A pair found touching in this step.
+    struct Found {
+        uint64_t key;        // as Touch::key
+        Collider* a;         // the side with the smaller id
+        Collider* b;         // the other side
+        bool trigger;        // either side is a trigger
+    };
+
+    // The pairs touching now, sorted by key.
+    std::vector<Found> FindTouching() const {
+        std::vector<Found> now;
         int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             auto* x = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
             auto* y = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
+            if (x->id > y->id) std::swap(x, y);
+            uint64_t key = PairKey(x->id, y->id);
             bool touching = false;
             if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) {
                 // Neither moved, so Bullet skipped the pair: the last answer stands.
-                touching = WasTouching(PairKey(x->id, y->id));
+                touching = WasTouching(key);
             } else {
                 for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= 0.0f;
             }
@@ -223,18 +233,9 @@ struct PhysicsWorld::Impl {
             Collider* cx = x->collider.Get();
             Collider* cy = y->collider.Get();
             if (!cx || !cy || BeingDestroyed(*cx) || BeingDestroyed(*cy)) continue;
-            if (x->id > y->id) {
-                std::swap(x, y);
-                std::swap(cx, cy);
-            }
-            Touch t;
-            t.key = PairKey(x->id, y->id);
-            t.a = SideOf(cx);
-            t.b = SideOf(cy);
-            t.trigger = x->trigger || y->trigger;
-            now.push_back(std::move(t));
+            now.push_back({key, cx, cy, x->trigger || y->trigger});
         }
-        std::sort(now.begin(), now.end(), [](const Touch& p, const Touch& q) { return p.key < q.key; });
+        std::sort(now.begin(), now.end(), [](const Found& p, const Found& q) { return p.key < q.key; });
         return now;
     }
 };
@@ -299,32 +300,36 @@ void PhysicsWorld::OnPhysicsStep(Scene& scene, float fixedDt) {
     s.ClearManifolds();
     s.world.computeOverlappingPairs();
     s.dispatcher.dispatchAllCollisionPairs(s.broadphase.getOverlappingPairCache(), s.world.getDispatchInfo(), &s.dispatcher);
-    std::vector<Touch> now = s.FindTouching();
+    std::vector<Impl::Found> now = s.FindTouching();
 
-    // Merge the last step's pairs with this step's: both are sorted by key.
-    std::vector<const Touch*> ended, begun, stayed;
+    // Merge the last step's pairs with this step's (both sorted by key). A pair still touching
+    // keeps the record made when it began: its trigger kind and its tags.
+    std::vector<Touch> next, ended;
+    std::vector<size_t> begun, stayed;  // positions in `next`
+    next.reserve(now.size());
     size_t i = 0, j = 0;
     while (i < s.touches.size() || j < now.size()) {
         if (j == now.size() || (i < s.touches.size() && s.touches[i].key < now[j].key)) {
-            ended.push_back(&s.touches[i++]);
+            ended.push_back(std::move(s.touches[i++]));
         } else if (i == s.touches.size() || now[j].key < s.touches[i].key) {
-            begun.push_back(&now[j++]);
+            const Impl::Found& f = now[j++];
+            next.push_back({f.key, SideOf(f.a), SideOf(f.b), f.trigger});
+            begun.push_back(next.size() - 1);
         } else {
-            // Still touching: keep the record made when it began (its trigger kind, its tags).
-            std::swap(now[j], s.touches[i]);
-            stayed.push_back(&now[j]);
-            ++i;
+            next.push_back(std::move(s.touches[i++]));
+            stayed.push_back(next.size() - 1);
             ++j;
         }
     }
+    s.touches = std::move(next);
+
     // Every handler below runs with Bullet idle: a handler may disable, deactivate or destroy
-    // anything, which the next step's sync picks up.
-    for (const Touch* t : ended)
-        if (!t->trigger) TellBoth(scene, *t, ContactMoment::End);
-    for (const Touch* t : begun) TellBoth(scene, *t, t->trigger ? ContactMoment::TriggerEnter : ContactMoment::Begin);
-    for (const Touch* t : stayed)
-        if (!t->trigger) TellBoth(scene, *t, ContactMoment::Stay);
-    s.touches = std::move(now);
+    // anything, which the next step picks up.
+    for (const Touch& t : ended)
+        if (!t.trigger) TellBoth(scene, t, ContactMoment::End);
+    for (size_t k : begun) TellBoth(scene, s.touches[k], s.touches[k].trigger ? ContactMoment::TriggerEnter : ContactMoment::Begin);
+    for (size_t k : stayed)
+        if (!s.touches[k].trigger) TellBoth(scene, s.touches[k], ContactMoment::Stay);
 
     for (size_t k = 0; k < s.cloths.size();) {
         Cloth* cloth = s.cloths[k].Get();

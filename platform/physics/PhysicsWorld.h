@@ -4,11 +4,15 @@
 // world with a broadphase; nothing is simulated, the game moves everything itself), and raises
 // on the components of both objects, in this order:
 //   contact end   for solid pairs that stopped touching (or lost a side: disabled, deactivated,
-//                 destroyed; the destroyed side's object and collider are then null),
+//                 destroyed; the destroyed side's object and collider are then null; a side
+//                 asked to be destroyed ends at the next step, not at the end of the frame),
 //   trigger entry once when a pair with a trigger starts to overlap; contact begin for solid pairs,
 //   contact stay  every step for solid pairs still touching.
-// Then it steps the cloths. Colliders that did not move are not touched, so a level of
-// thousands of static colliders costs little per step.
+// Then it steps the cloths. A collider whose object did not move is not synced again and its
+// pairs with other resting colliders are not retested, so thousands of static colliders cost
+// one look at each object's world matrix per step. Colliders join and leave through their
+// enable and disable moments; the change takes effect at the next step, never mid-pass.
+// A contact names the object that carries the collider (put tags on that object).
 // Depends on: core, Collider, Cloth (stepping only); Bullet behind its Impl.
 #pragma once
 #include <memory>

@@ -38,7 +38,8 @@ TEST_F(ClothTest, LaidFlatItDrapesBelowItsPinnedEdge) {
     Steps(150);
     ASSERT_TRUE(AllFinite(net->particles()));
     for (int c = 0; c < 9; ++c) EXPECT_NEAR(net->Particle(c, 0).y, 5, 1e-4f) << "the pinned edge holds";
-    EXPECT_LT(net->Particle(4, 8).y, 5 - 1.5f) << "the free edge hangs down";
+    EXPECT_NEAR(net->Particle(4, 8).y, 5 - 2, 0.3f) << "the free edge hangs its length below, barely stretched";
+    EXPECT_NEAR(net->Particle(4, 8).z, 0, 0.3f) << "and has swung in under the pinned edge";
     EXPECT_LT(net->Particle(4, 4).y, net->Particle(4, 0).y);
 }
 
