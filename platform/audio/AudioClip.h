@@ -2,6 +2,7 @@
 // Clips come from WAV files (WavFile.h) through the asset loader registered by RegisterAudioTypes.
 // Depends on: nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -113,10 +113,13 @@ unsigned OpenALBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) 
 void OpenALBackend::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
     Voice* v = Find(voice);
     if (!v) return;
+    // Detach first: the previous clip may now be free, and its buffer can only go once detached.
     alSourceStop(v->source);
+    alSourcei(v->source, AL_BUFFER, 0);
+    v->clip.reset();
     unsigned buffer = (clip && !clip->samples.empty()) ? BufferFor(clip) : 0;
     alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-    v->clip = buffer ? std::move(clip) : nullptr;
+    if (buffer) v->clip = std::move(clip);
 }
 
 void OpenALBackend::SetGain(VoiceId voice, float gain) {
