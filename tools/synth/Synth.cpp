@@ -156,34 +156,49 @@ void RenderVoice(const Layer& layer, const Voice& voice, int rate, Track& track)
     const int copies = layer.unison.voices;
     const double copyGain = 1.0 / std::sqrt(static_cast<double>(copies));
     const size_t notes = std::max<size_t>(voice.freqs.size(), 1);
+    // A voice that fills a whole loop joins its own start at the seam, so each partial is tuned
+    // (by far less than a cent in practice) to a whole number of cycles over the loop.
+    const bool fillsLoop = track.wrap && frames == static_cast<long long>(track.samples.size());
 
     Rng rng(voice.seed);
     for (size_t note = 0; note < notes; ++note) {
         for (int copy = 0; copy < copies; ++copy) {
-            double detune = copies > 1 ? layer.unison.cents * (static_cast<double>(copy) / (copies - 1) - 0.5) : 0.0;
+            const double detune = copies > 1 ? layer.unison.cents * (static_cast<double>(copy) / (copies - 1) - 0.5) : 0.0;
+            auto hzAt = [&](long long i) {
+                const double t = static_cast<double>(i) / rate;
+                const double x = t / layer.length;
+                double base = voice.freqs.empty() ? layer.freq.At(static_cast<float>(x)) : voice.freqs[note];
+                double cents = detune;
+                if (layer.vibrato.rate > 0.0f) cents += layer.vibrato.cents * std::sin(kTwoPi * layer.vibrato.rate * t);
+                return base * std::pow(2.0, (voice.semitones + layer.bend * x) / 12.0 + cents / 1200.0);
+            };
+            std::vector<double> tune(partials.size(), 1.0);
+            if (fillsLoop && layer.wave != Wave::Noise) {
+                double cycles = 0.0;
+                for (long long i = 0; i < frames; ++i) cycles += hzAt(i) / rate;
+                for (size_t p = 0; p < partials.size(); ++p) {
+                    double c = cycles * partials[p][0];
+                    if (c >= 1.0) tune[p] = std::round(c) / c;
+                }
+            }
             std::vector<double> phases(partials.size());
             // Copies start at scattered phases so they do not add up into one loud comb.
             for (auto& p : phases) p = copies > 1 ? rng.Unit() : 0.0;
             Rng noise(rng.Next());
             for (long long i = 0; i < frames; ++i) {
-                const double t = static_cast<double>(i) / rate;
-                const double x = t / layer.length;
                 double sample = 0.0;
                 if (layer.wave == Wave::Noise) {
                     sample = noise.Signed();
                 } else {
-                    double base = voice.freqs.empty() ? layer.freq.At(static_cast<float>(x)) : voice.freqs[note];
-                    double cents = detune;
-                    if (layer.vibrato.rate > 0.0f) cents += layer.vibrato.cents * std::sin(kTwoPi * layer.vibrato.rate * t);
-                    double hz = base * std::pow(2.0, (voice.semitones + layer.bend * x) / 12.0 + cents / 1200.0);
+                    const double hz = hzAt(i);
                     for (size_t p = 0; p < partials.size(); ++p) {
-                        double dt = std::min(hz * partials[p][0] / rate, 0.5);
+                        double dt = std::min(hz * partials[p][0] * tune[p] / rate, 0.5);
                         sample += partials[p][1] * Oscillate(layer.wave, phases[p], dt);
                         phases[p] += dt;
                         phases[p] -= std::floor(phases[p]);
                     }
                 }
-                track.Add(first + i, sample * env.At(t) * copyGain);
+                track.Add(first + i, sample * env.At(static_cast<double>(i) / rate) * copyGain);
             }
         }
     }

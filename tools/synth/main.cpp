@@ -19,18 +19,19 @@ int main(int argc, char** argv) {
         tt::synth::RecipeBook book = tt::synth::ReadRecipeFile(argv[1]);
         std::filesystem::path out = argv[2];
         std::filesystem::create_directories(out);
-        std::set<std::string> wanted(argv + 3, argv + argc);
+        const std::set<std::string> wanted(argv + 3, argv + argc);
+        std::set<std::string> unknown = wanted;
         for (const auto& sound : book.sounds) {
             if (!wanted.empty() && !wanted.count(sound.name)) continue;
-            wanted.erase(sound.name);
+            unknown.erase(sound.name);
             tt::AudioClip clip = tt::synth::Render(sound, book.sampleRate);
             tt::WriteWavFile((out / (sound.name + ".wav")).string(), clip);
             tt::synth::Levels levels = tt::synth::Measure(clip);
             std::printf("%-18s %6.2f s  %d ch  peak %6.1f dBFS  rms %6.1f dBFS%s\n", sound.name.c_str(),
                         clip.duration(), clip.channels, levels.peakDb, levels.rmsDb, sound.loop ? "  loop" : "");
         }
-        for (const auto& name : wanted) std::fprintf(stderr, "synth: no sound named %s\n", name.c_str());
-        return wanted.empty() ? 0 : 1;
+        for (const auto& name : unknown) std::fprintf(stderr, "synth: no sound named %s\n", name.c_str());
+        return unknown.empty() ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "synth: %s\n", e.what());
         return 1;
