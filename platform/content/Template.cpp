@@ -285,12 +285,12 @@ std::vector<BuildEntry> LoadBuildList(const std::string& file) {
     return entries;
 }
 
-std::vector<ContentError> CheckContentFile(const std::string& file) {
+std::vector<ContentError> CheckContentFile(const std::string& file, ContentKind kind) {
     std::vector<ContentError> errors;
     try {
         Json doc = Assets::ReadJson(file);
         Scene scratch("validate", -1);
-        if (doc.is_object() && doc.contains("objects")) {
+        if (kind == ContentKind::Scene) {
             BuildSceneObjects(scratch, file, doc, true, &errors);
         } else {
             ObjectBuilder builder(scratch, file, true);
