@@ -261,8 +261,19 @@ std::vector<GameObject*> BuildSceneObjects(Scene& scene, const std::string& file
 }
 }  // namespace
 
+namespace {
+// A scene file's parsed text, cached like every asset so a reload does not parse it again.
+struct SceneDocument {
+    Json doc;  // the whole file
+};
+}  // namespace
+
 void PopulateScene(Scene& scene, const std::string& file) {
-    Json doc = Assets::ReadJson(file);
+    if (!Assets::HasLoader<SceneDocument>())
+        Assets::RegisterLoader<SceneDocument>([](const std::string& path) {
+            return std::make_shared<const SceneDocument>(SceneDocument{Assets::ReadJson(path)});
+        });
+    const Json& doc = Assets::Load<SceneDocument>(file)->doc;
     // Everything is built and every field set before the first object wakes.
     std::vector<GameObject*> tops = BuildSceneObjects(scene, file, doc, false, nullptr);
     for (GameObject* top : tops) scene.AttachDetached(top, nullptr);
