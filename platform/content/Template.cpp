@@ -53,7 +53,7 @@ public:
         for (auto& p : pending_) {
             path = p.jsonPath;
             try {
-                ReadFields(*p.type->fields, p.values, p.component, *this, true);
+                ReadFields(*p.type->fields, p.values, p.component, *this);
             } catch (const ContentError& e) {
                 if (!collect_) throw;
                 errors_.push_back(e);
