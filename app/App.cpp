@@ -160,16 +160,8 @@ int RunApp(const Options& options) {
                 }
                 if (host.quit) break;
             }
+            if (script && script->finished() && !options.seconds) break;
             Runtime::Frame(kHeadlessFrame);
-            if (script) {
-                ScriptError error;
-                if (!script->AfterFrame(host, error)) {
-                    std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
-                    exitCode = kExitScriptError;
-                    break;
-                }
-                if (script->finished() && !options.seconds) break;
-            }
             if (endAt >= 0 && Time::time + 1e-9 >= endAt) break;
         }
     } catch (const ContentError& e) {

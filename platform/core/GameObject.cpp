@@ -54,7 +54,9 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     } else {
         siblings = &scene_->detached_;
     }
-    auto it = std::find_if(siblings->begin(), siblings->end(), [this](auto& p) { return p.get() == this; });
+    // From the back: objects being built and children being destroyed are usually last.
+    auto rit = std::find_if(siblings->rbegin(), siblings->rend(), [this](auto& p) { return p.get() == this; });
+    auto it = std::next(rit).base();
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings->erase(it);
     parent_ = nullptr;
