@@ -203,7 +203,7 @@ RecipeBook ParseRecipes(const std::string& text, const std::string& file) {
     Json sounds = root["sounds"];
     root.erase("sounds");
     BookHeader header;
-    ReadFields(FieldsOf<BookHeader>(), root, &header, ctx, true);
+    ReadFields(FieldsOf<BookHeader>(), root, &header, ctx);
     Check(ctx, "sampleRate", header.sampleRate >= 8000 && header.sampleRate <= 96000, "a sample rate in 8000..96000");
 
     RecipeBook book;
@@ -214,7 +214,7 @@ RecipeBook ParseRecipes(const std::string& text, const std::string& file) {
         PathScope scope(ctx, std::to_string(i));
         Sound sound;
         sound.normalize = header.normalize;  // a sound's own normalize overrides it field by field
-        ReadFields(FieldsOf<Sound>(), sounds[i], &sound, ctx, true);
+        ReadFields(FieldsOf<Sound>(), sounds[i], &sound, ctx);
         Validate(sound, ctx);
         Check(ctx, "name", names.insert(sound.name).second, "a name no other sound has");
         book.sounds.push_back(std::move(sound));

@@ -162,7 +162,7 @@ TEST_F(AudioClipAssets, AudioSourceFieldsReadFromContent) {
     Scene scene("test", 0);
     auto* source = scene.CreateObject("Speaker")->AddComponent<AudioSource>();
     Json j = Json::parse(R"({"clip":"sounds/ok.wav","volume":0.5,"pitch":1.5,"loop":true,"playOnAwake":true,"label":"Click"})");
-    ReadFields(*type->fields, j, source, ctx, true);
+    ReadFields(*type->fields, j, source, ctx);
     EXPECT_EQ(source->clip.path, "sounds/ok.wav");
     EXPECT_TRUE(source->clip);
     EXPECT_FLOAT_EQ(source->volume, 0.5f);
@@ -173,7 +173,7 @@ TEST_F(AudioClipAssets, AudioSourceFieldsReadFromContent) {
 
     Json broken = Json::parse(R"({"clip":"sounds/broken.wav"})");
     try {
-        ReadFields(*type->fields, broken, source, ctx, true);
+        ReadFields(*type->fields, broken, source, ctx);
         ADD_FAILURE() << "accepted";
     } catch (const ContentError& e) {
         EXPECT_EQ(e.file(), "scenes/test.json");
