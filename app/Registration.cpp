@@ -1,5 +1,6 @@
 // The one list of every layer's registrations, called once at start-up.
 #include "app/App.h"
+#include "platform/audio/RegisterAudio.h"
 #include "platform/content/Template.h"
 
 namespace tt {
@@ -9,6 +10,7 @@ void RegisterEverything() {
     if (done) return;
     done = true;
     RegisterTemplateLoader();
+    RegisterAudioTypes();
 }
 
 }  // namespace tt
