@@ -197,8 +197,9 @@ TEST_F(ContentTest, ReadingRecordsLeniently) {
         const std::string& file() const override { return f; }
         GameObject* ResolveObject(std::string_view) override { return nullptr; }
     } ctx;
+    ctx.strict = false;
     Row row;
-    ReadFields(FieldsOf<Row>(), Json::parse(R"({"label":"x","extra":1})"), &row, ctx, false);
+    ReadFields(FieldsOf<Row>(), Json::parse(R"({"label":"x","extra":1})"), &row, ctx);
     EXPECT_EQ(row.label, "x");
     EXPECT_EQ(row.winReward, 100);
     EXPECT_EQ(WriteFields(FieldsOf<Row>(), &row).dump(), R"({"winReward":100,"label":"x"})")
