@@ -117,7 +117,7 @@ void AnimationPlayer::Stop() {
 // Starts `clip`, fading the others out. Unless `fresh`, an instance of it that still plays
 // carries on from where it is instead of starting over.
 void AnimationPlayer::Begin(int clip, float fadeSeconds, bool fresh) {
-    Instance* keep = nullptr;
+    ClipState* keep = nullptr;
     if (!fresh)
         for (auto it = instances_.rbegin(); it != instances_.rend(); ++it)
             if (it->clip == clip && !it->finished) {
@@ -125,7 +125,7 @@ void AnimationPlayer::Begin(int clip, float fadeSeconds, bool fresh) {
                 break;
             }
     if (fadeSeconds <= 0.0f) {
-        Instance kept = keep ? *keep : Instance{clip};
+        ClipState kept = keep ? *keep : ClipState{clip};
         kept.weight = kept.targetWeight = 1.0f;
         kept.fadeRate = 0.0f;
         instances_.assign(1, kept);
@@ -137,7 +137,7 @@ void AnimationPlayer::Begin(int clip, float fadeSeconds, bool fresh) {
         instance.fadeRate = rate;
     }
     if (!keep) {
-        instances_.push_back(Instance{clip});
+        instances_.push_back(ClipState{clip});
         keep = &instances_.back();
         keep->weight = 0.0f;
     }
@@ -152,7 +152,7 @@ bool AnimationPlayer::IsPlaying(const std::string& name) const {
 }
 
 bool AnimationPlayer::IsPlaying() const {
-    return std::any_of(instances_.begin(), instances_.end(), [](const Instance& i) { return !i.finished; });
+    return std::any_of(instances_.begin(), instances_.end(), [](const ClipState& i) { return !i.finished; });
 }
 
 float AnimationPlayer::Weight(const std::string& name) const {
@@ -204,7 +204,7 @@ void AnimationPlayer::Advance(float dt) {
         }
     }
     instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
-                                    [](const Instance& i) { return i.targetWeight <= 0.0f && i.weight <= 0.0f; }),
+                                    [](const ClipState& i) { return i.targetWeight <= 0.0f && i.weight <= 0.0f; }),
                      instances_.end());
     if (!queue_.empty() && OthersComplete()) {
         Pending next = queue_.front();

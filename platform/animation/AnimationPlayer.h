@@ -64,7 +64,7 @@ public:
 
 private:
     // A playing (or fading, or finished and held) instance of a clip.
-    struct Instance {
+    struct ClipState {
         int clip = 0;            // index into clips_
         float time = 0.0f;       // seconds into the current cycle
         float playTime = 0.0f;   // seconds since it started, for the waves
@@ -84,9 +84,9 @@ private:
         Handle<GameObject> object; // the part's transform
         LocalPose rest;            // its local transform when first bound
         bool moves[3] = {};        // by ClipChannel: some clip moves this channel, so it is written
-        glm::vec3 positionSum{0.0f}, scaleSum{0.0f};
-        glm::quat rotationSum{0.0f, 0.0f, 0.0f, 0.0f};
-        float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
+        glm::vec3 positionSum{0.0f}, scaleSum{0.0f};       // weighted sums of this frame's clip values
+        glm::quat rotationSum{0.0f, 0.0f, 0.0f, 0.0f};     // weighted sum of rotations, one hemisphere
+        float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f; // weights summed per channel
     };
 
     int IndexOf(const std::string& name);
@@ -101,7 +101,7 @@ private:
     std::vector<std::shared_ptr<const AnimationClip>> clips_; // authored and added clips
     std::vector<std::vector<int>> bindings_;  // per clip, per clip part: index into parts_ (-1: missing)
     std::vector<Part> parts_;                 // every bound part
-    std::vector<Instance> instances_;         // in start order; the newest last
+    std::vector<ClipState> instances_;         // in start order; the newest last
     std::vector<Pending> queue_;              // waiting requests, oldest first
     bool bound_ = false;                      // clips are bound and rest poses captured
 };

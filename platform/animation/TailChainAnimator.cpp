@@ -80,7 +80,7 @@ bool TailChainAnimator::Build() {
         Bone b;
         b.object = objects[i];
         b.restOffset = objects[i]->localPosition();
-        b.restRotation = b.input = b.written = objects[i]->localRotation();
+        b.input = b.written = objects[i]->localRotation();
         b.restScale = objects[i]->localScale();
         if (i > 0) b.restLength = glm::length(chainScale * b.restOffset);
         chainScale *= b.restScale;
@@ -168,13 +168,11 @@ void TailChainAnimator::WriteScales(float width) {
 
 void TailChainAnimator::Evaluate(float dt) {
     if (!Build()) return;
-    for (auto& b : chain_)
-        if (!b.object) return;  // the model is being taken apart
-
     // Rotations written since the last evaluation are the animated pose to follow.
     for (auto& b : chain_) {
-        const glm::quat& now = b.object->localRotation();
-        if (now != b.written) b.input = now;
+        GameObject* bone = b.object.Get();
+        if (!bone) return;  // the model is being taken apart
+        if (bone->localRotation() != b.written) b.input = bone->localRotation();
     }
 
     GameObject* root = chain_.front().object.Get();
@@ -240,10 +238,11 @@ void TailChainAnimator::Evaluate(float dt) {
                 next.position = p;
             }
             parentBefore = before;
-            if (length > kTiny && glm::length(next.position - b.position) > kTiny)
-                worldOut = FromToRotation(rest / length, glm::normalize(next.position - b.position)) * worldIn;
+            glm::vec3 now = next.position - b.position;
+            float nowLength = glm::length(now);
+            if (length > kTiny && nowLength > kTiny) worldOut = FromToRotation(rest / length, now / nowLength) * worldIn;
         }
-        b.object->SetLocalRotation(glm::inverse(parentOut) * worldOut);
+        b.object->SetLocalRotation(glm::conjugate(parentOut) * worldOut);
         b.written = b.object->localRotation();
         parentOut = worldOut;
     }

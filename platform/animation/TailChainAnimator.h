@@ -74,7 +74,6 @@ private:
     struct Bone {
         Handle<GameObject> object;      // the bone's transform
         glm::vec3 restOffset{0.0f};     // local position under the previous bone, at rest
-        glm::quat restRotation{1, 0, 0, 0}; // local rotation at rest
         glm::vec3 restScale{1.0f};      // local scale at rest
         glm::vec3 chainScale{1.0f};     // product of rest scales from the root down to here
         float restLength = 0.0f;        // length of the segment from the previous bone
