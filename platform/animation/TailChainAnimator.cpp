@@ -124,6 +124,7 @@ bool TailChainAnimator::Build() {
         }
     }
     simulated_ = false;
+    scalesWritten_ = false;
     return !chain_.empty();
 }
 
@@ -189,7 +190,9 @@ void TailChainAnimator::Evaluate(float dt) {
     if (dt > 0.0f) {
         float steps = dt * kReferenceRate;
         if (speed < 1.0f) follow = 1.0f - std::pow(1.0f - speed, steps);
-        if (previousDt_ > 0.0f) keep = std::clamp(inertia, 0.0f, 1.0f) * (dt / previousDt_);
+        // The last motion was measured over the previous step; carry it over this one.
+        if (previousDt_ > 0.0f)
+            keep = std::pow(std::clamp(inertia, 0.0f, 1.0f), steps) * std::min(dt / previousDt_, 2.0f);
         swayTime_ += dt;
     }
 
@@ -248,7 +251,13 @@ void TailChainAnimator::Evaluate(float dt) {
     }
     simulated_ = true;
     if (dt > 0.0f) previousDt_ = dt;
-    WriteScales(WidthFactor());
+    // Offsets and scales change only with the length settings.
+    const glm::vec3 scaleSettings(lengthMultiplier_, WidthFactor(), useLengthCurve ? 1.0f : 0.0f);
+    if (!scalesWritten_ || scaleSettings != writtenScaleSettings_) {
+        WriteScales(scaleSettings.y);
+        writtenScaleSettings_ = scaleSettings;
+        scalesWritten_ = true;
+    }
 }
 
 // ---------------------------------------------------------------- moments

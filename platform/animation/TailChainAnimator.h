@@ -106,6 +106,8 @@ private:
     bool simulated_ = false;            // positions hold a simulated state
     float previousDt_ = 0.0f;           // last step's length, to carry velocity across steps
     float swayTime_ = 0.0f;             // seconds of sway so far
+    glm::vec3 writtenScaleSettings_{0.0f}; // length, width factor and curve switch of the last scale write
+    bool scalesWritten_ = false;        // the bones carry offsets and scales for those settings
 };
 
 }  // namespace tt
