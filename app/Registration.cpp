@@ -1,5 +1,6 @@
 // The one list of every layer's registrations, called once at start-up.
 #include "app/App.h"
+#include "platform/animation/RegisterAnimation.h"
 #include "platform/audio/RegisterAudio.h"
 #include "platform/content/Template.h"
 
@@ -11,6 +12,7 @@ void RegisterEverything() {
     done = true;
     RegisterTemplateLoader();
     RegisterAudioTypes();
+    RegisterAnimationTypes();
 }
 
 }  // namespace tt

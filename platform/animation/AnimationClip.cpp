@@ -60,8 +60,8 @@ LocalPose ClipPart::Sample(float trackTime, float waveTime, const LocalPose& res
     const ClipTrack& scale = tracks[static_cast<int>(ClipChannel::Scale)];
     if (!position.empty()) pose.position = position.Sample(trackTime);
     if (!positionWave.empty()) pose.position += positionWave.Sample(waveTime);
-    if (!rotation.empty()) pose.rotation = EulerDegreesToQuat(rotation.Sample(trackTime));
-    if (!rotationWave.empty()) pose.rotation = pose.rotation * EulerDegreesToQuat(rotationWave.Sample(waveTime));
+    if (!rotation.empty()) pose.rotation = QuatFromEuler(rotation.Sample(trackTime));
+    if (!rotationWave.empty()) pose.rotation = pose.rotation * QuatFromEuler(rotationWave.Sample(waveTime));
     if (!scale.empty()) pose.scale = scale.Sample(trackTime);
     return pose;
 }

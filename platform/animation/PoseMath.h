@@ -1,5 +1,5 @@
-// PoseMath: the small rotation helpers the animation layer shares: Euler degrees in the
-// transform's convention (Z, then X, then Y), the shortest rotation between two directions, and
+// PoseMath: the small rotation helpers the animation layer shares (Euler degrees come from
+// core's Euler.h, the transform's convention): the shortest rotation between two directions, and
 // a weighted blend of local poses.
 // Depends on: glm.
 #pragma once
@@ -8,15 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-namespace tt {
+#include "platform/core/Euler.h"
 
-// Euler angles in degrees to a rotation, applied about Z, then X, then Y, the same order as
-// GameObject::SetLocalEulerAngles, so clip keys mean what the transform's Euler helpers mean.
-inline glm::quat EulerDegreesToQuat(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
+namespace tt {
 
 // The shortest rotation that turns unit direction `from` onto unit direction `to`. Opposite
 // directions turn half a circle about any axis perpendicular to `from`.
