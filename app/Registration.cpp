@@ -1,5 +1,6 @@
 // The one list of every layer's registrations, called once at start-up.
 #include "app/App.h"
+#include "game/RegisterGame.h"
 #include "platform/animation/RegisterAnimation.h"
 #include "platform/audio/RegisterAudio.h"
 #include "platform/content/Template.h"
@@ -13,6 +14,7 @@ void RegisterEverything() {
     RegisterTemplateLoader();
     RegisterAudioTypes();
     RegisterAnimationTypes();
+    RegisterGameTypes();
 }
 
 }  // namespace tt
