@@ -1,15 +1,35 @@
 #include "game/RegisterGame.h"
 
 #include "platform/content/ComponentTypes.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "game/LevelPrefab.h"
 #include "platform/content/Operations.h"
+#include "progress/SaveSystem.h"
 #include "presentation/AudioManager.h"
 #include "progress/CoinManager.h"
 
 namespace tt {
 
 void RegisterGameTypes() {
+    ComponentTypes::Register<GameManager>("GameManager");
+    ComponentTypes::Register<LevelManager>("LevelManager");
+    ComponentTypes::Register<LevelPrefab>("LevelPrefab");
+    ComponentTypes::Register<SaveSystem>("SaveSystem");
     ComponentTypes::Register<CoinManager>("CoinManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
+    Operations::Bind<GameManager>("GameManager.ChangeCameraToFinish", &GameManager::ChangeCameraToFinish);
+    Operations::Register("GameManager.LoadHomeScene", [](GameObject*, const OperationArgs&) { GameManager::LoadHomeScene(); });
+    Operations::Register("GameManager.LoadShopScene", [](GameObject*, const OperationArgs&) { GameManager::LoadShopScene(); });
+    Operations::Register("GameManager.LoadPrizeScene", [](GameObject*, const OperationArgs&) { GameManager::LoadPrizeScene(); });
+    Operations::Bind<LevelManager>("LevelManager.LevelStart", &LevelManager::LevelStart);
+    Operations::Bind<LevelManager>("LevelManager.LevelComplete", &LevelManager::LevelComplete);
+    Operations::Bind<LevelManager>("LevelManager.LevelFailed", &LevelManager::LevelFailed);
+    Operations::Bind<LevelManager>("LevelManager.ReloadLevel", &LevelManager::ReloadLevel);
+    Operations::Bind<LevelPrefab>("LevelPrefab.Accelerate", &LevelPrefab::Accelerate);
+    Operations::Bind<LevelPrefab>("LevelPrefab.Decelerate", &LevelPrefab::Decelerate);
+    Operations::Bind<LevelPrefab>("LevelPrefab.LastJump", &LevelPrefab::LastJump);
+    Operations::Bind<LevelPrefab>("LevelPrefab.HasArrived", &LevelPrefab::HasArrived);
     Operations::Register("AudioManager.Play", [](GameObject* origin, const OperationArgs& args) {
         if (AudioManager* m = Operations::Target<AudioManager>(origin); m && !args.empty()) m->Play(args[0]);
     });
