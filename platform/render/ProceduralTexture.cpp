@@ -29,8 +29,9 @@ float Hash(int x, int y, int seed) {
 // Layers of wrapping Perlin noise, in 0..1.
 float Noise(float u, float v, const TexturePattern& p) {
     float sum = 0, amplitude = 0.5f, norm = 0;
-    int cells = std::max(1, static_cast<int>(std::lround(p.frequency)));
-    for (int o = 0; o < std::clamp(p.octaves, 1, 8); ++o) {
+    int cells = std::clamp(static_cast<int>(std::lround(p.frequency)), 1, 256);
+    // stb_perlin's tables wrap at 256 cells.
+    for (int o = 0; o < std::clamp(p.octaves, 1, 8) && cells <= 256; ++o) {
         sum += amplitude * stb_perlin_noise3_wrap_nonpow2(u * cells, v * cells, 0.0f, cells, cells, 0,
                                                           static_cast<unsigned char>(p.seed + o));
         norm += amplitude;
@@ -42,8 +43,11 @@ float Noise(float u, float v, const TexturePattern& p) {
 
 // Bright lines where two wrapped Worley cells meet, the web of light under waves.
 float Caustics(float u, float v, const TexturePattern& p, float pixel) {
-    const int n = std::max(1, static_cast<int>(std::lround(p.frequency)));
-    const float x = u * n, y = v * n;
+    const int n = std::clamp(static_cast<int>(std::lround(p.frequency)), 1, 128);
+    // Wrapping noise bends the cell edges into the wavy lines of real caustics.
+    const int w = n * 2;
+    const float x = u * n + 0.22f * stb_perlin_noise3_wrap_nonpow2(u * w, v * w, 0.5f, w, w, 0, static_cast<unsigned char>(p.seed));
+    const float y = v * n + 0.22f * stb_perlin_noise3_wrap_nonpow2(u * w, v * w, 7.5f, w, w, 0, static_cast<unsigned char>(p.seed + 1));
     const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
     float f1 = 1e9f, f2 = 1e9f;
     for (int j = -1; j <= 1; ++j)

@@ -349,6 +349,8 @@ void Renderer::Impl::DrawSky(const glm::mat4& viewProj, RenderWorld* world) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    boundMaterial = nullptr;  // the state a material set is gone
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;

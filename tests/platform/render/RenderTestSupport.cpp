@@ -44,6 +44,10 @@ Image HeadlessRenderTest::RenderFrame(Scene& s) {
 }
 
 Rgb PixelAt(const Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+        ADD_FAILURE() << "pixel " << x << ", " << y << " is outside the " << image.width << " x " << image.height << " frame";
+        return {-1, -1, -1};
+    }
     const uint8_t* p = image.At(x, y);
     return {p[0], p[1], p[2]};
 }
