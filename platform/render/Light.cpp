@@ -5,7 +5,7 @@
 namespace tt {
 
 void Light::Reflect(Fields<Light>& f) {
-    f.Field("type", &Light::type)
+    f.Field("lightType", &Light::type)  // "type" names the component kind in content
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)

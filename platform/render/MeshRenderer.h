@@ -29,7 +29,7 @@ public:
     float height = 1.0f;           // Capsule, Cylinder, Cone
     float tubeRadius = 0.15f;      // Torus
     float cornerRadius = 0.1f;     // RoundedBox
-    int segments = 24;             // tessellation of round bodies
+    int segments = 16;             // tessellation of round bodies
     bool updateWhenOffscreen = false;       // never culled by the view, so it keeps up while unseen
     bool skinned = false;                   // part of a deforming body (tail segments)
     Handle<MeshRenderer> useMaterialOf;     // draws with a slot of that renderer's list instead of its own

@@ -105,7 +105,7 @@ void BuildRoundedBox(Mesh& m, glm::vec3 size, float corner, int segments) {
     const glm::vec3 h = size * 0.5f;
     corner = std::clamp(corner, 0.0f, std::min({h.x, h.y, h.z}));
     const glm::vec3 inner = h - glm::vec3(corner);
-    const int bend = std::max(segments / 6, 2);  // grid steps inside each rounded edge
+    const int bend = std::max(segments / 8, 2);  // grid steps inside each rounded edge
     const int steps = bend * 2 + 1;
     // A coordinate along a face axis of half-extent `half`: bend steps, one flat step, bend steps.
     auto along = [&](float t, float half, float flat) {

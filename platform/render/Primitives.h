@@ -28,7 +28,7 @@ struct PrimitiveShape {
     float height = 1.0f;       // Capsule (total, caps included), Cylinder, Cone
     float tubeRadius = 0.15f;  // Torus: thickness of the tube
     float cornerRadius = 0.1f; // RoundedBox: how round its edges are
-    int segments = 24;         // tessellation around round bodies (at least 3)
+    int segments = 16;         // tessellation around round bodies (at least 3)
 
     bool operator==(const PrimitiveShape&) const = default;
 };
