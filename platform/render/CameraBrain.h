@@ -29,11 +29,11 @@ public:
     void OnDisable() override;
 
 private:
-    Handle<VirtualCamera> live_;  // the virtual camera followed last frame
-    glm::vec3 blendFromPosition_{0.0f};      // where a blend started
-    glm::quat blendFromRotation_{1, 0, 0, 0};
-    float blendFromFov_ = 60.0f;
-    float blendElapsed_ = 0.0f;   // seconds into the blend; >= blendTime when none runs
+    Handle<VirtualCamera> live_;               // the virtual camera followed last frame
+    glm::vec3 blendFromPosition_{0.0f};        // camera position when the blend started
+    glm::quat blendFromRotation_{1, 0, 0, 0};  // camera rotation when the blend started
+    float blendFromFov_ = 60.0f;               // field of view when the blend started
+    float blendElapsed_ = 0.0f;                // seconds into the blend; >= blendTime when none runs
 };
 
 }  // namespace tt

@@ -17,8 +17,8 @@ class GpuResources {
 public:
     struct MeshBuffers {
         GLuint vao = 0;          // vertex attributes 0-2 bound to `vbo`, indices to `ibo`
-        GLuint vbo = 0;
-        GLuint ibo = 0;
+        GLuint vbo = 0;          // the vertices
+        GLuint ibo = 0;          // the triangle indices
         uint64_t version = 0;    // the mesh version uploaded
         int64_t lastUsed = 0;    // frame of the last use
     };

@@ -179,7 +179,7 @@ std::shared_ptr<Mesh> BuildPrimitive(const PrimitiveShape& s) {
                 profile.push_back({s.radius + s.tubeRadius * std::cos(a), s.tubeRadius * std::sin(a), std::cos(a),
                                    std::sin(a)});
             }
-            AddLathe(*m, profile, seg);
+            AddLathe(*m, profile, seg * 2);  // the ring is long: twice the steps keep it round
             break;
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/render/GpuResources.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
@@ -26,21 +27,15 @@ namespace {
 
 // Per-instance data of a mesh draw: model matrix columns, then normal matrix columns.
 struct InstanceData {
-    float model[16];
-    float normal[9];
+    float model[16];  // object to world
+    float normal[9];  // inverse transpose of the model's 3 x 3 part, for non-uniform scales
 };
 constexpr GLuint kFirstInstanceAttribute = 3;  // see the mesh vertex shader
 
 // Per-particle data: centre and size, then colour.
 struct ParticleData {
-    float centreSize[4];
-    float color[4];
-};
-
-struct OverlayVertex {
-    float x, y;     // window pixels
-    float u, v;     // texture coordinates
-    float r, g, b, a;
+    float centreSize[4];  // world position and diameter
+    float color[4];       // tint with the life's fade applied
 };
 
 // One submesh of one renderer, ready to draw.
@@ -60,6 +55,7 @@ struct BlendedEntry {
     uint32_t count;            // particles: how many
 };
 
+// Locations of the mesh program's uniforms, named as in the shader without the "u".
 struct MeshUniforms {
     GLint viewProj, mainST, detailST, mainTex, detailTex, color, emission, surface, rimColor, detail, cameraPos,
         lightDir, lightColor, ambientSky, ambientGround, fogColor, fog, localCount, localPos, localColor, localDir;
@@ -92,20 +88,20 @@ float MaxScale(const glm::mat4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint meshProgram = 0, skyProgram = 0, particleProgram = 0, overlayProgram = 0;
-    MeshUniforms mu{};
+    GLuint meshProgram = 0, skyProgram = 0, particleProgram = 0;  // see Shaders.h
+    MeshUniforms mu{};                                            // mesh program uniform locations
+    // Sky and particle program uniform locations.
     GLint skyInverseViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skySunDir = -1,
           skySunColor = -1;
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1, particleCameraPos = -1, particleFogColor = -1,
           particleFog = -1;
-    GLint overlayScreen = -1, overlayTex = -1;
 
-    GpuResources gpu;
+    GpuResources gpu;                    // GL copies of meshes and images
     GLuint emptyVao = 0;                 // for draws whose vertices come from gl_VertexID
     GLuint instanceBuffer = 0;           // mesh instances of the current camera
-    GLuint particleVao = 0, particleBuffer = 0;
-    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
-    size_t overlayQuadCapacity = 0;      // quads the overlay index buffer covers
+    GLuint particleVao = 0, particleBuffer = 0;  // particle instances of the current camera
+    OverlayRenderer overlay;             // the 2D pass
+    // Sampling of textures: smooth or crisp, tiled or clamped.
     GLuint samplerRepeat = 0, samplerClamp = 0, samplerPixelRepeat = 0, samplerPixelClamp = 0;
     Image white{1, 1};                   // the texture of untextured surfaces
     Material defaultMaterial;            // for renderers without a material
@@ -117,13 +113,12 @@ struct Renderer::Impl {
     std::vector<BlendedEntry> blendOrder;
     std::vector<ParticleData> particleStaging;
     std::vector<Camera*> cameraOrder;
-    std::vector<OverlayVertex> overlayVertices;
     DrawList2D overlayList;
 
-    int64_t frame = 0;
-    RenderStats stats;
+    int64_t frame = 0;   // frames rendered, for the GPU cache's sweeps
+    RenderStats stats;   // figures of the current frame
     const Material* boundMaterial = nullptr;  // skips re-sending a material's uniforms
-    glm::vec3 cameraPos{0.0f};
+    glm::vec3 cameraPos{0.0f};                // of the camera being drawn
 
     Impl();
     ~Impl();
@@ -142,7 +137,6 @@ Renderer::Impl::Impl() {
     meshProgram = shaders::Build(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     skyProgram = shaders::Build(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
     particleProgram = shaders::Build(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
-    overlayProgram = shaders::Build(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
     SetupMeshUniforms();
     skyInverseViewProj = glGetUniformLocation(skyProgram, "uInverseViewProj");
     skyCameraPos = glGetUniformLocation(skyProgram, "uCameraPos");
@@ -157,8 +151,6 @@ Renderer::Impl::Impl() {
     particleCameraPos = glGetUniformLocation(particleProgram, "uCameraPos");
     particleFogColor = glGetUniformLocation(particleProgram, "uFogColor");
     particleFog = glGetUniformLocation(particleProgram, "uFog");
-    overlayScreen = glGetUniformLocation(overlayProgram, "uScreen");
-    overlayTex = glGetUniformLocation(overlayProgram, "uTex");
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
@@ -171,20 +163,6 @@ Renderer::Impl::Impl() {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
-
-    glGenVertexArrays(1, &overlayVao);
-    glGenBuffers(1, &overlayVbo);
-    glGenBuffers(1, &overlayIbo);
-    glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(16));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-    glBindVertexArray(0);
 
     auto sampler = [](GLenum wrap, bool smooth) {
         GLuint s = 0;
@@ -207,11 +185,10 @@ Renderer::Impl::~Impl() {
     glDeleteProgram(meshProgram);
     glDeleteProgram(skyProgram);
     glDeleteProgram(particleProgram);
-    glDeleteProgram(overlayProgram);
-    GLuint vaos[] = {emptyVao, particleVao, overlayVao};
-    glDeleteVertexArrays(3, vaos);
-    GLuint buffers[] = {instanceBuffer, particleBuffer, overlayVbo, overlayIbo};
-    glDeleteBuffers(4, buffers);
+    GLuint vaos[] = {emptyVao, particleVao};
+    glDeleteVertexArrays(2, vaos);
+    GLuint buffers[] = {instanceBuffer, particleBuffer};
+    glDeleteBuffers(2, buffers);
     GLuint samplers[] = {samplerRepeat, samplerClamp, samplerPixelRepeat, samplerPixelClamp};
     glDeleteSamplers(4, samplers);
 }
@@ -585,61 +562,8 @@ void Renderer::RenderCamera(Scene& scene, Camera& camera) {
 }
 
 void Renderer::DrawOverlay(const DrawList2D& list) {
-    Impl& d = *impl_;
-    if (list.quads.empty()) return;
-    d.overlayVertices.clear();
-    for (const Quad2D& q : list.quads)
-        for (int i = 0; i < 4; ++i)
-            d.overlayVertices.push_back({q.corners[i].x, q.corners[i].y, q.uvs[i].x, q.uvs[i].y, q.color.r, q.color.g,
-                                         q.color.b, q.color.a});
-    glBindVertexArray(d.overlayVao);
-    if (list.quads.size() > d.overlayQuadCapacity) {
-        d.overlayQuadCapacity = std::max(list.quads.size(), d.overlayQuadCapacity * 2);
-        std::vector<uint32_t> indices;
-        indices.reserve(d.overlayQuadCapacity * 6);
-        for (uint32_t q = 0; q < d.overlayQuadCapacity; ++q)
-            indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)),
-                 d.overlayVertices.data(), GL_STREAM_DRAW);
-
-    glViewport(0, 0, Screen::width, Screen::height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(d.overlayProgram);
-    glUniform2f(d.overlayScreen, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-    glUniform1i(d.overlayTex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, d.samplerClamp);
-    // Runs of quads with the same picture and clip rectangle go in one draw.
-    for (size_t i = 0; i < list.quads.size();) {
-        const Quad2D& first = list.quads[i];
-        size_t j = i + 1;
-        while (j < list.quads.size() && list.quads[j].image == first.image && list.quads[j].clip == first.clip) ++j;
-        glBindTexture(GL_TEXTURE_2D, d.gpu.Texture(first.image ? *first.image : d.white));
-        if (first.clip.z > 0 && first.clip.w > 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(first.clip.x), static_cast<GLint>(Screen::height - first.clip.y - first.clip.w),
-                      static_cast<GLsizei>(first.clip.z), static_cast<GLsizei>(first.clip.w));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((j - i) * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(i * 6 * sizeof(uint32_t)));
-        ++d.stats.drawCalls;
-        i = j;
-    }
-    d.stats.overlayQuads += static_cast<int>(list.quads.size());
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    impl_->stats.drawCalls += impl_->overlay.Draw(list, impl_->gpu, impl_->white);
+    impl_->stats.overlayQuads += static_cast<int>(list.quads.size());
 }
 
 }  // namespace tt

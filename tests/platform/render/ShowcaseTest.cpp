@@ -46,15 +46,15 @@ void BuildReef(Scene& s) {
     RenderSettings::current.fogEndDistance = 38;
     RenderSettings::current.skyTop = {0.18f, 0.5f, 0.92f, 1};
     RenderSettings::current.skyHorizon = {0.62f, 0.86f, 0.9f, 1};
-    RenderSettings::current.ambientSky = {0.5f, 0.62f, 0.7f, 1};
-    RenderSettings::current.ambientGround = {0.36f, 0.32f, 0.26f, 1};
+    RenderSettings::current.ambientSky = {0.42f, 0.52f, 0.6f, 1};
+    RenderSettings::current.ambientGround = {0.3f, 0.26f, 0.2f, 1};
 
     Camera* cam = AddCamera(s, {0, 3.2f, -7.5f}, {0, 0.8f, 3}, 60);
     cam->clearFlags = ClearFlags::Skybox;
     GameObject* sun = s.CreateObject("Sun");
     sun->SetEulerAngles({50, 30, 0});
     auto* light = sun->AddComponent<Light>();
-    light->intensity = 0.85f;
+    light->intensity = 1.0f;
 
     auto sand = Lit({1, 1, 1, 1}, 0, 0.1f);
     sand->SetTexture(Material::kMainTex,
