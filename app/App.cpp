@@ -10,6 +10,7 @@
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/Validate.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Operations.h"
 #include "platform/content/Template.h"
@@ -135,6 +136,8 @@ int RunApp(const Options& options) {
 
     DataDirectory::SetRoot(options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir));
     PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+    // Headless runs are silent but still record every sound the game plays.
+    AudioDevice::Open(options.headless ? AudioDevice::Mode::Null : AudioDevice::Mode::Auto);
     AppScriptHost host;
     if (script)
         for (auto& pref : script->TakeLeadingPreferences())
@@ -160,16 +163,8 @@ int RunApp(const Options& options) {
                 }
                 if (host.quit) break;
             }
+            if (script && script->finished() && !options.seconds) break;
             Runtime::Frame(kHeadlessFrame);
-            if (script) {
-                ScriptError error;
-                if (!script->AfterFrame(host, error)) {
-                    std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
-                    exitCode = kExitScriptError;
-                    break;
-                }
-                if (script->finished() && !options.seconds) break;
-            }
             if (endAt >= 0 && Time::time + 1e-9 >= endAt) break;
         }
     } catch (const ContentError& e) {
@@ -185,6 +180,7 @@ int RunApp(const Options& options) {
             std::fprintf(stderr, "tidetail: %s\n", why.c_str());
     }
     Runtime::Shutdown();
+    AudioDevice::Close();
     PreferenceStore::Close();
     return exitCode;
 }

@@ -186,29 +186,15 @@ bool ScriptRunner::BeforeFrame(ScriptHost& host, ScriptError& error) {
         } else if (c.verb == "call") {
             std::vector<std::string> args(c.words.begin() + 1, c.words.end());
             if (!host.Call(c.words[0], args, why)) return fail(c, why);
-        } else if (c.verb == "screenshot" || c.verb == "dump") {
-            afterFrame_.push_back(c);
-            // The file shows the frame that is about to be drawn, so it is written after it.
-            return true;
+        } else if (c.verb == "screenshot") {
+            if (!host.Screenshot(c.words[0], why)) return fail(c, why);
+        } else if (c.verb == "dump") {
+            if (!host.Dump(c.words[0], why)) return fail(c, why);
         } else if (c.verb == "quit") {
             host.Quit();
             return true;
         }
     }
-}
-
-bool ScriptRunner::AfterFrame(ScriptHost& host, ScriptError& error) {
-    std::vector<ScriptCommand> pending;
-    pending.swap(afterFrame_);
-    for (auto& c : pending) {
-        std::string why;
-        bool ok = c.verb == "screenshot" ? host.Screenshot(c.words[0], why) : host.Dump(c.words[0], why);
-        if (!ok) {
-            error = {c.line, c.verb + ": " + why};
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace tt

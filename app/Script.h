@@ -54,11 +54,10 @@ public:
 
     // The `pref` lines before any command that advances time; applied before the first scene.
     std::vector<ScriptCommand> TakeLeadingPreferences();
-    // Runs commands until one must wait for frames; call once before every frame.
-    // Returns false with `error` set when a command fails.
+    // Runs commands until one must wait for frames; call once before every frame. A screenshot
+    // or dump shows the state the last frame left. Returns false with `error` set when a
+    // command fails.
     bool BeforeFrame(ScriptHost& host, ScriptError& error);
-    // Call after every frame (a screenshot or dump asked for this frame is written then).
-    bool AfterFrame(ScriptHost& host, ScriptError& error);
     bool finished() const { return next_ >= commands_.size() && !busy_; }
 
 private:
@@ -71,7 +70,6 @@ private:
     double dragStart_ = 0;         // drag: game time it started
     float dragFromX_ = 0;          // drag: start pixel
     float dragMoved_ = 0;          // drag: pixels moved so far
-    std::vector<ScriptCommand> afterFrame_;  // screenshot/dump to write once the frame is drawn
 };
 
 }  // namespace tt

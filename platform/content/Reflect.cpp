@@ -4,7 +4,7 @@
 
 namespace tt {
 
-void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* object, LoadContext& ctx, bool strict) {
+void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* object, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* field = nullptr;
@@ -14,7 +14,7 @@ void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* objec
                 break;
             }
         if (!field) {
-            if (!strict) continue;
+            if (!ctx.strict) continue;
             PathScope scope(ctx, it.key());
             std::string known;
             for (auto& f : fields) known += (known.empty() ? "" : ", ") + f.name;

@@ -43,6 +43,8 @@ public:
     virtual GameObject* ResolveObject(std::string_view path) = 0;
     // JSON pointer of the value being read, maintained by the readers.
     std::string path;
+    // Unknown members are errors in content; saved files ignore them.
+    bool strict = true;
     [[noreturn]] void Fail(const std::string& reason) const { throw ContentError(file(), path, reason); }
 };
 
@@ -100,8 +102,8 @@ template <class T> const std::vector<FieldInfo>& FieldsOf() {
 }
 
 // Reads a JSON object into a record or component through its declared fields. Unknown members
-// are errors when `strict` (content), ignored otherwise (saved files).
-void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* object, LoadContext& ctx, bool strict);
+// are errors when ctx.strict (content), ignored otherwise (saved files).
+void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* object, LoadContext& ctx);
 OrderedJson WriteFields(const std::vector<FieldInfo>& fields, const void* object);
 
 template <class T> concept Reflected = requires(Fields<T>& f) { T::Reflect(f); };
@@ -209,7 +211,7 @@ template <class V> struct Codec<std::vector<V>> {
 };
 
 template <Reflected V> struct Codec<V> {
-    static void Read(const Json& j, V& out, LoadContext& ctx) { ReadFields(FieldsOf<V>(), j, &out, ctx, true); }
+    static void Read(const Json& j, V& out, LoadContext& ctx) { ReadFields(FieldsOf<V>(), j, &out, ctx); }
     static OrderedJson Write(const V& v) { return WriteFields(FieldsOf<V>(), &v); }
     static std::string Expected() { return "an object"; }
 };

@@ -15,6 +15,8 @@ std::vector<std::string>& BuildStack() {
     return stack;
 }
 
+GameObject* BuildDetached(Scene& scene, const Template& tmpl, bool collect, std::vector<ContentError>* errors);
+
 struct PendingFields {
     Component* component;       // where the values go
     const ComponentType* type;  // its kind, whose declared fields read the values
@@ -53,7 +55,7 @@ public:
         for (auto& p : pending_) {
             path = p.jsonPath;
             try {
-                ReadFields(*p.type->fields, p.values, p.component, *this, true);
+                ReadFields(*p.type->fields, p.values, p.component, *this);
             } catch (const ContentError& e) {
                 if (!collect_) throw;
                 errors_.push_back(e);
@@ -132,14 +134,9 @@ private:
             for (auto& f : stack) chain += f + " -> ";
             Fail("template cycle: " + chain + tmpl.file);
         }
-        stack.push_back(tmpl.file);
-        struct Pop {
-            ~Pop() { BuildStack().pop_back(); }
-        } pop;
-        ObjectBuilder nested(scene_, tmpl.file, collect_);
-        GameObject* root = nested.BuildTop(tmpl.object, "");
-        nested.ApplyFields();
-        for (auto& e : nested.errors()) errors_.push_back(e);
+        std::vector<ContentError> nestedErrors;
+        GameObject* root = BuildDetached(scene_, tmpl, collect_, &nestedErrors);
+        errors_.insert(errors_.end(), nestedErrors.begin(), nestedErrors.end());
         return root;
     }
 
@@ -206,14 +203,26 @@ Scene& ActiveSceneOrFail() {
 
 }  // namespace
 
-GameObject* InstantiateIn(Scene& scene, const Template& tmpl, GameObject* parent) {
-    BuildStack().push_back(tmpl.file);
-    struct Pop {
-        ~Pop() { BuildStack().pop_back(); }
-    } pop;
-    ObjectBuilder builder(scene, tmpl.file, false);
+namespace {
+// Marks a template file as being built for as long as it lives, so nested cycles are caught.
+struct BuildingFile {
+    explicit BuildingFile(const std::string& file) { BuildStack().push_back(file); }
+    ~BuildingFile() { BuildStack().pop_back(); }
+};
+
+// Builds a template's objects detached, with every field set (errors collected when asked).
+GameObject* BuildDetached(Scene& scene, const Template& tmpl, bool collect, std::vector<ContentError>* errors) {
+    BuildingFile building(tmpl.file);
+    ObjectBuilder builder(scene, tmpl.file, collect);
     GameObject* root = builder.BuildTop(tmpl.object, "");
     builder.ApplyFields();
+    if (errors) *errors = builder.errors();
+    return root;
+}
+}  // namespace
+
+GameObject* InstantiateIn(Scene& scene, const Template& tmpl, GameObject* parent) {
+    GameObject* root = BuildDetached(scene, tmpl, false, nullptr);
     scene.AttachDetached(root, parent);
     return root;
 }
@@ -224,21 +233,11 @@ GameObject* Instantiate(const Template& tmpl, GameObject* parent) {
 
 GameObject* Instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation, GameObject* parent) {
     Scene& scene = parent ? parent->scene() : ActiveSceneOrFail();
-    BuildStack().push_back(tmpl.file);
-    struct Pop {
-        ~Pop() { BuildStack().pop_back(); }
-    } pop;
-    ObjectBuilder builder(scene, tmpl.file, false);
-    GameObject* root = builder.BuildTop(tmpl.object, "");
-    builder.ApplyFields();
+    GameObject* root = BuildDetached(scene, tmpl, false, nullptr);
     // Placed before it is attached, so its creation moments already see where it stands.
-    root->SetPosition(position);
-    root->SetRotation(rotation);
-    if (parent) {
-        glm::mat4 toParent = parent->worldToLocal();
-        root->SetLocalPosition(glm::vec3(toParent * glm::vec4(position, 1.0f)));
-        root->SetLocalRotation(glm::inverse(parent->rotation()) * rotation);
-    }
+    glm::mat4 toParent = parent ? parent->worldToLocal() : glm::mat4(1.0f);
+    root->SetLocalPosition(glm::vec3(toParent * glm::vec4(position, 1.0f)));
+    root->SetLocalRotation(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
     scene.AttachDetached(root, parent);
     return root;
 }
@@ -261,8 +260,19 @@ std::vector<GameObject*> BuildSceneObjects(Scene& scene, const std::string& file
 }
 }  // namespace
 
+namespace {
+// A scene file's parsed text, cached like every asset so a reload does not parse it again.
+struct SceneDocument {
+    Json doc;  // the whole file
+};
+}  // namespace
+
 void PopulateScene(Scene& scene, const std::string& file) {
-    Json doc = Assets::ReadJson(file);
+    if (!Assets::HasLoader<SceneDocument>())
+        Assets::RegisterLoader<SceneDocument>([](const std::string& path) {
+            return std::make_shared<const SceneDocument>(SceneDocument{Assets::ReadJson(path)});
+        });
+    const Json& doc = Assets::Load<SceneDocument>(file)->doc;
     // Everything is built and every field set before the first object wakes.
     std::vector<GameObject*> tops = BuildSceneObjects(scene, file, doc, false, nullptr);
     for (GameObject* top : tops) scene.AttachDetached(top, nullptr);
@@ -285,22 +295,15 @@ std::vector<BuildEntry> LoadBuildList(const std::string& file) {
     return entries;
 }
 
-std::vector<ContentError> CheckContentFile(const std::string& file) {
+std::vector<ContentError> CheckContentFile(const std::string& file, ContentKind kind) {
     std::vector<ContentError> errors;
     try {
         Json doc = Assets::ReadJson(file);
         Scene scratch("validate", -1);
-        if (doc.is_object() && doc.contains("objects")) {
+        if (kind == ContentKind::Scene) {
             BuildSceneObjects(scratch, file, doc, true, &errors);
         } else {
-            ObjectBuilder builder(scratch, file, true);
-            BuildStack().push_back(file);
-            struct Pop {
-                ~Pop() { BuildStack().pop_back(); }
-            } pop;
-            builder.BuildTop(doc, "");
-            builder.ApplyFields();
-            errors = builder.errors();
+            BuildDetached(scratch, Template{file, doc}, true, &errors);
         }
     } catch (const ContentError& e) {
         errors.push_back(e);

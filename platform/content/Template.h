@@ -38,9 +38,10 @@ void PopulateScene(Scene& scene, const std::string& file);
 // Reads build.json ({"scenes": [{"name": "Game", "file": "scenes/Game.json"}, ...]}).
 std::vector<BuildEntry> LoadBuildList(const std::string& file = "build.json");
 
+enum class ContentKind { Scene, Template };
 // Checks a scene or template file by building it in a scratch scene without running any moment;
 // returns every error found (empty when the file is sound).
-std::vector<ContentError> CheckContentFile(const std::string& file);
+std::vector<ContentError> CheckContentFile(const std::string& file, ContentKind kind);
 
 // Registers the Template asset loader.
 void RegisterTemplateLoader();

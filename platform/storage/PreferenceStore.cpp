@@ -159,7 +159,7 @@ void RegisterInDataDirectory(const fs::path& file) {
     if (!DataDirectory::HasRoot()) return;
     try {
         DataDirectory::RegisterKnownFile(fs::absolute(file).lexically_normal().string());
-    } catch (const std::invalid_argument&) {
+    } catch (const std::exception&) {
         // a database outside the data directory is not part of the state dump's file list
     }
 }

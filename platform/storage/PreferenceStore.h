@@ -3,7 +3,10 @@
 // in-memory copy of all keys serves reads.
 // Durability: write-ahead log with synchronous=NORMAL. A commit is in the operating system's
 // hands when SetInt returns, so killing the app (the usual end of a phone app) loses nothing;
-// a power cut may lose the last commits but never damages the database.
+// a power cut may lose the last commits but never damages the database. (synchronous=FULL would
+// survive power cuts too, at an fsync per write: several times the 0.2 ms a write may take.)
+// SQLite's automatic checkpoint folds the log into the database about once per 1000 writes; that
+// write takes ~1 ms longer (more in a tight loop, where the log is not yet written back).
 // Damage is never fatal: an unreadable database is moved aside ("prefs.sqlite3.damaged-<n>") and
 // a fresh one made; when even that fails the store runs in memory. Each case is logged.
 // Calls before Open (or after Close) open the data directory's "prefs.sqlite3", or run in memory

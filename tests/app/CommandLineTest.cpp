@@ -1,0 +1,108 @@
+// The executable end to end: options, exit codes, scripts, dumps and validation on real files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+
+namespace tt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Options, ParsesEveryOptionAndRejectsBadOnes) {
+    std::string error;
+    auto o = ParseOptions({"--headless", "--seed", "7", "--seconds", "2.5", "--scene", "ShopScene", "--verbose"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(*o->seed, 7u);
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    EXPECT_EQ(o->scene, "ShopScene");
+    for (auto bad : std::vector<std::vector<std::string>>{{"--fly"}, {"--seed"}, {"--seed", "-1"}, {"--seconds", "soon"},
+                                                          {"--script", "--headless"}}) {
+        EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tt-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "content/scenes");
+        Write("content/build.json", R"({"scenes":[{"name":"Game","file":"scenes/Game.json"},{"name":"Other","file":"scenes/Other.json"}]})");
+        Write("content/scenes/Game.json", R"({"objects":[{"name":"World","children":[{"name":"Floor"}]}]})");
+        Write("content/scenes/Other.json", R"({"objects":[{"name":"Elsewhere"}]})");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    // Runs tidetail headless on the test content; returns its exit code.
+    int Run(const std::string& args) {
+        std::string cmd = std::string(TT_BINARY_DIR) + "/app/tidetail --headless --content " + (dir / "content").string() +
+                          " --data-dir " + (dir / "data").string() + " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() {
+        std::ifstream in(dir / "out.txt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    nlohmann::json Dump(const std::string& name) { return nlohmann::json::parse(std::ifstream(dir / name)); }
+    fs::path dir;
+};
+
+TEST_F(CommandLine, ScriptedRunDumpsStateAndPrefs) {
+    Write("run.txt", "pref COINS 600\nwait 0.5\ndump " + (dir / "mid.json").string() + "\nframes 10\nquit\n");
+    ASSERT_EQ(Run("--script " + (dir / "run.txt").string() + " --dump-state " + (dir / "end.json").string()), 0) << Output();
+    auto mid = Dump("mid.json");
+    EXPECT_NEAR(mid["time"].get<double>(), 0.5, 0.02);
+    EXPECT_EQ(mid["frame"], 30);
+    EXPECT_EQ(mid["scene"]["name"], "Game");
+    EXPECT_EQ(mid["objects"][1]["path"], "World/Floor");
+    EXPECT_EQ(mid["prefs"]["COINS"], 600);
+    for (auto key : {"analytics", "haptics", "sounds", "toasts", "log"}) EXPECT_TRUE(mid["services"][key].is_array()) << key;
+    EXPECT_EQ(Dump("end.json")["frame"], 40);
+}
+
+TEST_F(CommandLine, ExitCodesForUsageScriptsContentAndScenes) {
+    EXPECT_EQ(Run("--bogus"), 2);
+    EXPECT_NE(Output().find("usage: tidetail"), std::string::npos);
+    Write("bad.txt", "wait 0.1\nclimb\n");
+    EXPECT_EQ(Run("--script " + (dir / "bad.txt").string()), 3);
+    EXPECT_NE(Output().find("bad.txt:2: unknown command \"climb\""), std::string::npos) << Output();
+    Write("call.txt", "call Nobody.Nothing\n");
+    EXPECT_EQ(Run("--script " + (dir / "call.txt").string()), 3);
+    EXPECT_EQ(Run("--scene Nowhere --seconds 0.1"), 2);
+    EXPECT_EQ(Run("--scene Other --seconds 0.1 --dump-state " + (dir / "o.json").string()), 0);
+    EXPECT_EQ(Dump("o.json")["scene"]["index"], 1);
+    Write("content/scenes/Game.json", R"({"objects":[{"name":"World","components":[{"type":"NoSuchThing"}]}]})");
+    EXPECT_EQ(Run("--seconds 0.1"), 1);
+    EXPECT_NE(Output().find("scenes/Game.json: /objects/0/components/0/type: unknown component type"), std::string::npos)
+        << Output();
+}
+
+TEST_F(CommandLine, ValidateReportsEveryBrokenFileAndExitsOne) {
+    EXPECT_EQ(Run("--validate"), 0) << Output();
+    fs::create_directories(dir / "content/templates");
+    Write("content/templates/broken.json", R"({"name":"B","children":[{"name":"C","scale":[1,1]}]})");
+    Write("content/scenes/Other.json", R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})");
+    EXPECT_EQ(Run("--validate"), 1);
+    std::string out = Output();
+    EXPECT_NE(out.find("templates/broken.json: /children/0/scale: expected an array of 3 numbers"), std::string::npos) << out;
+    EXPECT_NE(out.find("scenes/Other.json: /objects/0/components/0/type"), std::string::npos) << out;
+    EXPECT_NE(out.find("validate: 2 errors"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace tt::test
