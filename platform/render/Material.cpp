@@ -93,7 +93,7 @@ std::shared_ptr<const Material> LoadMaterial(const std::string& path) {
     AssetFile ctx(path);
     Json j = Assets::ReadJson(path);
     auto material = std::make_shared<Material>();
-    ReadFields(FieldsOf<Material>(), j, material.get(), ctx, true);
+    ReadFields(FieldsOf<Material>(), j, material.get(), ctx);
     material->name = path;
     return material;
 }
