@@ -2,16 +2,35 @@
 // The GL backend uploads an image on first use and again whenever `version` changes.
 // Depends on: nothing.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 namespace tt {
+
+// A process-unique number that a copy does not inherit, so GPU caches keyed by it never mistake
+// a new object at a recycled address, or a copy, for the one they uploaded.
+class UniqueId {
+public:
+    UniqueId() : value_(Next()) {}
+    UniqueId(const UniqueId&) : value_(Next()) {}
+    UniqueId& operator=(const UniqueId&) { return *this; }  // keeps its own identity
+    uint64_t value() const { return value_; }
+
+private:
+    static uint64_t Next() {
+        static std::atomic<uint64_t> counter{0};
+        return ++counter;
+    }
+    uint64_t value_;
+};
 
 struct Image {
     int width = 0;                 // in pixels
     int height = 0;                // in pixels
     std::vector<uint8_t> pixels;   // width * height * 4 bytes, rows from the top
     uint64_t version = 1;          // bumped by whoever changes the pixels, so uploads follow
+    UniqueId id;                   // identity for the GPU texture cache
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 255) {}
