@@ -10,6 +10,7 @@
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/Validate.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Operations.h"
 #include "platform/content/Template.h"
@@ -135,6 +136,8 @@ int RunApp(const Options& options) {
 
     DataDirectory::SetRoot(options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir));
     PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+    // Headless runs are silent but still record every sound the game plays.
+    AudioDevice::Open(options.headless ? AudioDevice::Mode::Null : AudioDevice::Mode::Auto);
     AppScriptHost host;
     if (script)
         for (auto& pref : script->TakeLeadingPreferences())
@@ -177,6 +180,7 @@ int RunApp(const Options& options) {
             std::fprintf(stderr, "tidetail: %s\n", why.c_str());
     }
     Runtime::Shutdown();
+    AudioDevice::Close();
     PreferenceStore::Close();
     return exitCode;
 }

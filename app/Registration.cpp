@@ -1,5 +1,8 @@
 // The one list of every layer's registrations, called once at start-up.
 #include "app/App.h"
+#include "game/RegisterGame.h"
+#include "platform/animation/RegisterAnimation.h"
+#include "platform/audio/RegisterAudio.h"
 #include "platform/content/Template.h"
 
 namespace tt {
@@ -9,6 +12,9 @@ void RegisterEverything() {
     if (done) return;
     done = true;
     RegisterTemplateLoader();
+    RegisterAudioTypes();
+    RegisterAnimationTypes();
+    RegisterGameTypes();
 }
 
 }  // namespace tt

@@ -1,0 +1,27 @@
+// Level: one row of the authored level table (LevelManager.Levels).
+// Depends on: content.
+#pragma once
+#include <string>
+
+#include "platform/content/Assets.h"
+#include "platform/content/Template.h"
+
+namespace tt {
+
+struct Level {
+    std::string name;              // authoring name
+    AssetRef<Template> prefab;     // the level's root object; its root carries a LevelPrefab
+    int winReward = 100;           // base pearls paid by the win screen
+    int loseReward = 10;           // pearls paid by the fail screen
+
+    // Whether the template's root LevelPrefab is marked as a bonus level (read from the file,
+    // without building the level).
+    bool IsBonusLevel() const;
+
+    static void Reflect(Fields<Level>& f) {
+        f.Field("name", &Level::name).Field("prefab", &Level::prefab).Field("winReward", &Level::winReward)
+            .Field("loseReward", &Level::loseReward);
+    }
+};
+
+}  // namespace tt

@@ -1,0 +1,114 @@
+// Saved progress: fresh-install reads, the level choice, advancing and the high score.
+#include "progress/SaveSystem.h"
+
+#include <set>
+
+#include "game/LevelManager.h"
+#include "platform/core/Random.h"
+#include "platform/services/Haptics.h"
+#include "tests/support/GameTestScene.h"
+
+namespace tt::test {
+namespace {
+
+class SaveSystemTest : public GameTestScene {
+protected:
+    // A level table of `rows` rows; the rows listed in `bonus` (1-based) are bonus levels.
+    void MakeTable(int rows, std::set<int> bonus) {
+        auto* m = scene().CreateDetached("Levels")->AddComponent<LevelManager>();
+        for (int k = 1; k <= rows; ++k) {
+            auto t = std::make_shared<Template>();
+            t->file = "level" + std::to_string(k) + ".json";
+            t->object = Json::parse(R"({"name":"L","components":[{"type":"LevelPrefab","isBonusLevel":)" +
+                                    std::string(bonus.count(k) ? "true" : "false") + "}]}");
+            Level row;
+            row.prefab = AssetRef<Template>{t->file, t};
+            m->Levels.push_back(row);
+        }
+        scene().AttachDetached(m->gameObject(), nullptr);  // no container: nothing is built
+    }
+    std::set<int> Draws(int temp, int times = 200) {
+        PreferenceStore::SetInt("TEMPLEVEL", temp);
+        std::set<int> seen;
+        for (int i = 0; i < times; ++i) seen.insert(SaveSystem::GetCurrentLevel());
+        return seen;
+    }
+};
+
+TEST_F(SaveSystemTest, FreshInstallReads) {
+    EXPECT_EQ(SaveSystem::GetCurrentTempLevel(), 1);
+    MakeTable(3, {});
+    EXPECT_EQ(SaveSystem::GetCurrentLevel(), 1);
+    EXPECT_EQ(SaveSystem::GetHighScore(), 0);
+    EXPECT_TRUE(SaveSystem::GetVibration());
+    EXPECT_TRUE(SaveSystem::IsFirstLaunch());
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+    EXPECT_TRUE(PreferenceStore::All().empty()) << "reading writes nothing";
+}
+
+TEST_F(SaveSystemTest, LevelChoiceWithinAndPastTheTable) {
+    Random::Seed(7);
+    MakeTable(10, {3, 8});
+    struct Case {
+        int temp;
+        std::set<int> possible;
+    };
+    const Case cases[] = {
+        {-4, {1}},
+        {0, {1}},
+        {10, {10}},
+        {6, {6}},  // inside the table the sixth-level rule does not apply
+        {11, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {12, {3, 8}},
+        {60, {3, 8}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Draws(c.temp), c.possible) << "TEMPLEVEL " << c.temp;
+}
+
+TEST_F(SaveSystemTest, OneBonusRowIsAlwaysTheSixthLevelPick) {
+    MakeTable(10, {4});
+    EXPECT_EQ(Draws(18), (std::set<int>{4}));
+}
+
+TEST_F(SaveSystemTest, NoBonusRowStillChoosesALevel) {
+    MakeTable(5, {});
+    std::set<int> seen = Draws(12);  // would never end if it waited for a bonus row
+    EXPECT_FALSE(seen.empty());
+    for (int p : seen) EXPECT_TRUE(p >= 1 && p <= 5);
+}
+
+TEST_F(SaveSystemTest, MoveToNextLevelAndHighScore) {
+    MakeTable(10, {2});
+    PreferenceStore::SetInt("TEMPLEVEL", 4);
+    EXPECT_EQ(SaveSystem::MoveToNextLevel(), 5);
+    EXPECT_EQ(PreferenceStore::GetInt("TEMPLEVEL"), 5);
+    EXPECT_EQ(PreferenceStore::GetInt("LEVEL"), 5);
+    EXPECT_EQ(PreferenceStore::GetInt("HIGH_LEVEL"), 5);
+    PreferenceStore::SetInt("HIGH_LEVEL", 9);
+    SaveSystem::MoveToNextLevel();
+    EXPECT_EQ(PreferenceStore::GetInt("HIGH_LEVEL"), 9) << "only raised, never lowered";
+
+    SaveSystem::SetHighScore(16);
+    EXPECT_EQ(SaveSystem::GetHighScore(), 16);
+    PreferenceStore::DeleteAll();
+    PreferenceStore::SetInt("HIGH_SCORE", 16);
+    SaveSystem::SetHighScore(16);
+    SaveSystem::SetHighScore(3);
+    EXPECT_EQ(PreferenceStore::All().size(), 1u) << "an equal or lower score writes nothing";
+    EXPECT_EQ(SaveSystem::ResetLevels(), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("LEVEL"), 1);
+}
+
+TEST_F(SaveSystemTest, VibrationIsAppliedOnTheFirstFrame) {
+    PreferenceStore::SetInt("VIBRATE", 0);
+    Haptics::SetEnabled(true);
+    scene().CreateObject("Save")->AddComponent<SaveSystem>();
+    Frames(1);
+    EXPECT_FALSE(Haptics::Enabled());
+    SaveSystem::SetVibration(true);
+    EXPECT_TRUE(Haptics::Enabled());
+    EXPECT_EQ(PreferenceStore::GetInt("VIBRATE"), 1);
+}
+
+}  // namespace
+}  // namespace tt::test
