@@ -2,9 +2,9 @@
 // over the same button (a drag that turns into scrolling cancels it). A press runs the
 // operation bound in content ("onClick": "HomeScreen.StartGame"), then the click action set by
 // code, if any. Inactive buttons, disabled ones and those with `interactable` false take no
-// presses. While held the button shrinks a little and on release it pops back with a small
-// overshoot; this visual scale is the button's own (it does not touch the object's scale, which
-// tweens may be driving) and runs on unscaled time.
+// presses. While held the button shrinks a little (and the images on its own object darken);
+// on release it pops back with a small overshoot. This visual scale is the button's own (it
+// does not touch the object's scale, which tweens may be driving) and runs on unscaled time.
 // Depends on: Component, Reflect, Operations.
 #pragma once
 #include <functional>

@@ -63,10 +63,10 @@ public:
     std::string path;  // where the font was read from, for messages
 
 private:
-    struct Impl;
+    struct Impl;  // keeps stb's types out of this header
     Font();
     std::unique_ptr<Impl> impl_;                               // the stb font info over the file bytes
-    float ascent_ = 0.8f, descent_ = 0.2f, lineGap_ = 0.0f, capHeight_ = 0.7f;
+    float ascent_ = 0.8f, descent_ = 0.2f, lineGap_ = 0.0f, capHeight_ = 0.7f;  // per-em metrics, read once
     mutable std::unordered_map<uint32_t, float> advances_;     // per-em advances looked up so far
     mutable std::unordered_map<uint64_t, float> kerning_;      // per-em kerning of pairs looked up so far
     mutable std::map<int, std::unique_ptr<FontAtlas>> atlases_; // by bake size; stable addresses

@@ -23,14 +23,18 @@ void Label::Reflect(Fields<Label>& f) {
 const Font* Label::resolvedFont() const { return font ? font.get() : Font::Default().get(); }
 
 const TextLayout& Label::Layout(const UiFrame& frame) const {
-    CacheKey key{text, {fontSize, horizontalAlign, verticalAlign, wrap, shrinkToFit, lineSpacing},
-                 frame.rectMin, frame.size, frame.toScreen.UniformScale(), resolvedFont()};
-    if (cacheValid_ && key == cacheKey_) return cache_;
-    if (key.font)
-        LayoutText(*key.font, text, key.style, frame.rectMin, frame.size, key.pixelsPerUnit, cache_);
+    TextStyle style{fontSize, horizontalAlign, verticalAlign, wrap, shrinkToFit, lineSpacing};
+    float pixelsPerUnit = frame.toScreen.UniformScale();
+    const Font* f = resolvedFont();
+    // Compared field by field, so an unchanged label costs no copy of its text.
+    if (cacheValid_ && cacheKey_.text == text && cacheKey_.style == style && cacheKey_.rectMin == frame.rectMin &&
+        cacheKey_.size == frame.size && cacheKey_.pixelsPerUnit == pixelsPerUnit && cacheKey_.font == f)
+        return cache_;
+    cacheKey_ = {text, style, frame.rectMin, frame.size, pixelsPerUnit, f};
+    if (f)
+        LayoutText(*f, text, style, frame.rectMin, frame.size, pixelsPerUnit, cache_);
     else
         cache_ = TextLayout{};
-    cacheKey_ = std::move(key);
     cacheValid_ = true;
     return cache_;
 }

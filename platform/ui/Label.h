@@ -17,8 +17,8 @@ public:
     std::string text;                          // what is shown (UTF-8)
     AssetRef<Font> font;                       // empty: the default font
     float fontSize = 48.0f;                    // em size in canvas units
-    HAlign horizontalAlign = HAlign::Center;
-    VAlign verticalAlign = VAlign::Middle;
+    HAlign horizontalAlign = HAlign::Center;   // where lines sit across the rectangle
+    VAlign verticalAlign = VAlign::Middle;     // where the block of lines sits up and down
     bool wrap = false;                         // break lines at the rectangle's width
     bool shrinkToFit = false;                  // lower the size until the text fits the rectangle
     float lineSpacing = 1.0f;                  // multiple of the font's line height
@@ -37,12 +37,11 @@ public:
 
 private:
     struct CacheKey {
-        std::string text;
-        TextStyle style;
-        glm::vec2 rectMin{0.0f}, size{0.0f};
-        float pixelsPerUnit = 0.0f;
-        const Font* font = nullptr;
-        bool operator==(const CacheKey&) const = default;
+        std::string text;   // the text laid out
+        TextStyle style;    // with this style
+        glm::vec2 rectMin{0.0f}, size{0.0f};  // in this rectangle
+        float pixelsPerUnit = 0.0f;  // at this screen scale (picks the atlas)
+        const Font* font = nullptr;  // in this font
     };
     mutable CacheKey cacheKey_;    // what the cached layout was made from
     mutable TextLayout cache_;     // the last layout

@@ -35,13 +35,13 @@ public:
 private:
     // Content's left edge in the viewport's frame, and its allowed range.
     struct Extent {
-        float left = 0.0f, minLeft = 0.0f, maxLeft = 0.0f;
+        float left = 0.0f, minLeft = 0.0f, maxLeft = 0.0f;  // now, furthest scrolled, at the start
         float base = 0.0f;  // left edge for an anchored x of 0
     };
     bool Measure(Extent& e) const;
     void SetLeft(const Extent& e, float left);
 
-    bool dragging_ = false;
+    bool dragging_ = false;       // a drag is moving the content
     float velocity_ = 0.0f;       // viewport units per second
     float dragThisFrame_ = 0.0f;  // viewport units dragged since the last update
 };

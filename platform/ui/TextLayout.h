@@ -21,8 +21,8 @@ template <> struct EnumNames<VAlign> { static constexpr std::array names{"Top", 
 
 struct TextStyle {
     float size = 48.0f;               // font size (em) in local units
-    HAlign horizontal = HAlign::Center;
-    VAlign vertical = VAlign::Middle;
+    HAlign horizontal = HAlign::Center;  // each line across the box
+    VAlign vertical = VAlign::Middle;    // the block of lines up and down the box
     bool wrap = false;                // break lines at spaces to stay inside the box width
     bool shrinkToFit = false;         // lower the size until the text fits the box
     float lineSpacing = 1.0f;         // multiple of the font's line height
@@ -39,7 +39,7 @@ struct TextLayout {
     std::vector<PlacedGlyph> glyphs;  // visible glyphs in reading order
     const Image* atlas = nullptr;     // the atlas every glyph samples
     float size = 0.0f;                // the size used (smaller than asked after shrinking)
-    int lineCount = 0;
+    int lineCount = 0;                // after breaking
     glm::vec2 extent{0.0f};           // widest line and block height (ascender to descender), local units
 };
 

@@ -27,7 +27,7 @@ class UIImage : public Graphic {
 public:
     AssetRef<Sprite> sprite;                       // empty: a flat colour
     ImageType imageType = ImageType::Simple;  // named so it cannot clash with a component entry's "type"
-    FillMethod fillMethod = FillMethod::Horizontal;
+    FillMethod fillMethod = FillMethod::Horizontal;  // how Filled (and a shrinking Sliced) image fills
     FillOrigin fillOrigin = FillOrigin::Left;      // horizontal: Left or Right; vertical: Bottom or Top
     bool fillClockwise = true;                     // radial direction as seen on screen
     float fillAmount = 1.0f;                       // 0..1 of the fill

@@ -54,13 +54,17 @@ struct UiFrame {
 
 // Clip rectangles: x, y, width, height in pixels; a zero size means "no clip".
 inline bool ClipIsSet(const glm::vec4& clip) { return clip.z > 0 || clip.w > 0; }
-inline glm::vec4 IntersectClip(const glm::vec4& a, const glm::vec4& b) {
-    if (!ClipIsSet(a)) return b;
-    if (!ClipIsSet(b)) return a;
+// The overlap of two clips; false when they do not overlap (nothing inside can show).
+inline bool IntersectClip(const glm::vec4& a, const glm::vec4& b, glm::vec4& out) {
+    if (!ClipIsSet(a) || !ClipIsSet(b)) {
+        out = ClipIsSet(a) ? a : b;
+        return true;
+    }
     float x0 = std::fmax(a.x, b.x), y0 = std::fmax(a.y, b.y);
     float x1 = std::fmin(a.x + a.z, b.x + b.z), y1 = std::fmin(a.y + a.w, b.y + b.w);
-    // An empty intersection keeps a tiny positive size so it still clips everything.
-    return {x0, y0, std::fmax(x1 - x0, 1e-3f), std::fmax(y1 - y0, 1e-3f)};
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 inline bool ClipContains(const glm::vec4& clip, glm::vec2 p) {
     return !ClipIsSet(clip) || (p.x >= clip.x && p.y >= clip.y && p.x <= clip.x + clip.z && p.y <= clip.y + clip.w);

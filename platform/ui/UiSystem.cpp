@@ -46,7 +46,11 @@ template <class T> bool HasEnabled(const GameObject& o) {
 // `fn(object, frame, clip)`.
 template <class Fn> void Walk(GameObject& object, const UiFrame& frame, glm::vec4 clip, Fn& fn) {
     fn(object, frame, clip);
-    if (HasEnabled<ScrollView>(object)) clip = IntersectClip(clip, frame.ScreenBounds());
+    // A scroll view clips its content; a viewport with no area left shows nothing.
+    if (HasEnabled<ScrollView>(object)) {
+        glm::vec4 viewport = frame.ScreenBounds();
+        if (viewport.z <= 0 || viewport.w <= 0 || !IntersectClip(clip, viewport, clip)) return;
+    }
     for (size_t i = 0; i < object.childCount(); ++i) {
         GameObject* child = object.GetChild(i);
         if (!child->activeSelf() || child->destroyPending()) continue;

@@ -21,7 +21,7 @@ public:
     std::string text;                     // what is shown (UTF-8)
     AssetRef<Font> font;                  // empty: the default font
     float size = 1.0f;                    // em size in world units
-    Color color = Color::White();
+    Color color = Color::White();         // of the glyphs
     Color outlineColor = Color::Black();  // drawn when outlineWidth > 0
     float outlineWidth = 0.06f;           // world units
 

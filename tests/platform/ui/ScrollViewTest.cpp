@@ -121,5 +121,16 @@ TEST(ScrollView, ATapOnItsContentStillPresses) {
     EXPECT_EQ(s.clicks, 2);
 }
 
+TEST(ScrollView, ClipsItsContentToTheViewport) {
+    Shop s;
+    DrawList2D list = s.ui.Draw();
+    ASSERT_EQ(list.quads.size(), 15u);  // the panel and 14 cells
+    EXPECT_EQ(list.quads[0].clip, glm::vec4(0));
+    for (size_t i = 1; i < list.quads.size(); ++i) EXPECT_EQ(list.quads[i].clip, glm::vec4(40, 550, 1000, 500)) << i;
+    // A viewport squeezed to nothing shows none of its content (nor itself).
+    RectTransform::Of(*s.panel).sizeDelta = {0, 500};
+    EXPECT_TRUE(s.ui.Draw().quads.empty());
+}
+
 }  // namespace
 }  // namespace tt::test
