@@ -3,6 +3,8 @@
 #include "game/RegisterGame.h"
 #include "platform/animation/RegisterAnimation.h"
 #include "platform/audio/RegisterAudio.h"
+#include "platform/path/RegisterPath.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/content/Template.h"
 
 namespace tt {
@@ -14,6 +16,8 @@ void RegisterEverything() {
     RegisterTemplateLoader();
     RegisterAudioTypes();
     RegisterAnimationTypes();
+    RegisterPathTypes();
+    RegisterPhysicsTypes();
     RegisterGameTypes();
 }
 

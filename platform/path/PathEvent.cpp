@@ -5,7 +5,7 @@ namespace tt {
 void Codec<PathEvent>::Read(const Json& j, PathEvent& out, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected " + Expected());
     out = PathEvent{};
-    ReadFields(FieldsOf<PathEvent>(), j, &out, ctx, true);
+    ReadFields(FieldsOf<PathEvent>(), j, &out, ctx);
     // -1 is the "not given" default of both.
     bool hasFraction = out.fraction != -1.0f;
     bool hasDistance = out.distance != -1.0f;

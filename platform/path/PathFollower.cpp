@@ -43,7 +43,7 @@ bool PathFollower::reachedEnd() const {
 }
 
 void PathFollower::Start() {
-    if (restartedOn_ != path.Get()) Restart();
+    if (restartedOn_ != path) Restart();
 }
 
 void PathFollower::Place() {

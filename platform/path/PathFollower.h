@@ -51,7 +51,7 @@ private:
 
     float distance_ = 0.0f;          // units travelled from the start of the path
     float eventMark_ = -1.0f;        // events at distances above this have not fired yet
-    PathSpline* restartedOn_ = nullptr; // the path the distance belongs to; another one restarts
+    Handle<PathSpline> restartedOn_;   // the path the distance belongs to; another one restarts
     unsigned restarts_ = 0;          // counts restarts, so an event that restarts stops the rest
 };
 

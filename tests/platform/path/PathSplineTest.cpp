@@ -140,7 +140,7 @@ TEST(PathRegistration, ContentBuildsPathAndFollowerByName) {
         const ComponentType* kind = ComponentTypes::Find(type);
         EXPECT_NE(kind, nullptr) << type;
         Component* c = kind->add(o);
-        ReadFields(*kind->fields, Json::parse(json), c, ctx, true);
+        ReadFields(*kind->fields, Json::parse(json), c, ctx);
         return c;
     };
     GameObject* pathObject = scene.CreateObject("Path");

@@ -28,7 +28,7 @@ Component* Build(Scene& scene, GameObject& o, const std::string& type, const cha
     Component* c = kind->add(o);
     SceneContext ctx(scene);
     ctx.path = "/objects/0/components/0";
-    ReadFields(*kind->fields, Json::parse(json), c, ctx, true);
+    ReadFields(*kind->fields, Json::parse(json), c, ctx);
     return c;
 }
 

@@ -1,0 +1,30 @@
+#include "game/LevelPrefab.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+
+namespace tt {
+
+namespace {
+PathSpline* FirstPathInScene() {
+    Scene* scene = Runtime::ActiveScene();
+    return scene ? scene->FindFirst<PathSpline>() : nullptr;
+}
+}  // namespace
+
+void LevelPrefab::Awake() {
+    RegisterLatest(Instance, this);
+    // The level is being attached to the scene as this runs, so its own path is found too.
+    pathSpline = FirstPathInScene();
+}
+
+void LevelPrefab::Start() {
+    if (!pathSpline) pathSpline = FirstPathInScene();
+}
+
+void LevelPrefab::Accelerate() {}
+void LevelPrefab::Decelerate() {}
+void LevelPrefab::LastJump() {}
+void LevelPrefab::HasArrived() {}
+
+}  // namespace tt
