@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameHost.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/Validate.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/content/Assets.h"
-#include "platform/content/Operations.h"
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -50,37 +50,6 @@ std::filesystem::path DefaultContentDir() {
     }
     return TT_DEFAULT_ASSETS;
 }
-
-// The game as automation scripts see it.
-class AppScriptHost final : public ScriptHost {
-public:
-    bool quit = false;  // a script asked to end the run
-
-    bool Click(const std::string& name, int nth, std::string& why) override {
-        why = "no active, visible button named \"" + name + "\"" + (nth > 1 ? " (#" + std::to_string(nth) + ")" : "");
-        return false;
-    }
-    void Pointer(bool, float, float) override {}
-    void SetPreference(const std::string& key, int value) override { PreferenceStore::SetInt(key, value); }
-    void Reload() override { Runtime::ReloadActiveScene(); }
-    bool Call(const std::string& operation, const std::vector<std::string>& args, std::string& why) override {
-        if (!Operations::Exists(operation)) {
-            why = "unknown operation \"" + operation + "\"";
-            return false;
-        }
-        Operations::Invoke(operation, nullptr, args);
-        return true;
-    }
-    bool Screenshot(const std::string& file, std::string& why) override {
-        why = "this build cannot render a screenshot of " + file;
-        return false;
-    }
-    bool Dump(const std::string& file, std::string& why) override { return WriteStateDump(file, why); }
-    void Quit() override { quit = true; }
-    double GameTime() const override { return Time::time; }
-    float WindowWidth() const override { return static_cast<float>(Screen::width); }
-    float WindowHeight() const override { return static_cast<float>(Screen::height); }
-};
 
 int StartScene(const Options& options) {
     int index = 0;
@@ -138,7 +107,7 @@ int RunApp(const Options& options) {
     PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
     // Headless runs are silent but still record every sound the game plays.
     AudioDevice::Open(options.headless ? AudioDevice::Mode::Null : AudioDevice::Mode::Auto);
-    AppScriptHost host;
+    GameHost host(options.headless);
     if (script)
         for (auto& pref : script->TakeLeadingPreferences())
             host.SetPreference(pref.words[0], static_cast<int>(pref.number));
@@ -149,11 +118,19 @@ int RunApp(const Options& options) {
         Runtime::SetSceneBuilder([](Scene& scene, const BuildEntry& entry) { PopulateScene(scene, entry.file); });
         int start = StartScene(options);
         if (start < 0) return kExitUsage;
+        std::string why;
+        if (!host.OpenWindow(why)) {
+            std::fprintf(stderr, "tidetail: cannot open a window: %s\n", why.c_str());
+            return kExitUsage;
+        }
+        Runtime::SetHost(&host);
         Runtime::LoadSceneNow(start);
 
+        // A headless run ends with its script, its --seconds, or after a default span.
         double endAt = options.seconds ? *options.seconds
-                                       : (script ? -1.0 : kHeadlessDefaultSeconds);
-        while (!host.quit) {
+                                       : ((script || !options.headless) ? -1.0 : kHeadlessDefaultSeconds);
+        auto last = std::chrono::steady_clock::now();
+        while (!host.quitRequested()) {
             if (script) {
                 ScriptError error;
                 if (!script->BeforeFrame(host, error)) {
@@ -161,10 +138,23 @@ int RunApp(const Options& options) {
                     exitCode = kExitScriptError;
                     break;
                 }
-                if (host.quit) break;
+                if (host.quitRequested()) break;
+                if (script->finished() && !options.seconds && options.headless) break;
             }
-            if (script && script->finished() && !options.seconds) break;
-            Runtime::Frame(kHeadlessFrame);
+            float frame = kHeadlessFrame;
+            if (!options.headless) {
+                // In a window time is real, but a stall never becomes one huge step; while the
+                // window is away the game stands still.
+                host.PollWindowEvents();
+                auto now = std::chrono::steady_clock::now();
+                frame = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+                last = now;
+                if (host.backgrounded()) {
+                    SDL_Delay(50);
+                    continue;
+                }
+            }
+            Runtime::Frame(frame);
             if (endAt >= 0 && Time::time + 1e-9 >= endAt) break;
         }
     } catch (const ContentError& e) {
@@ -179,6 +169,7 @@ int RunApp(const Options& options) {
         if (!options.screenshot.empty() && !host.Screenshot(options.screenshot, why))
             std::fprintf(stderr, "tidetail: %s\n", why.c_str());
     }
+    Runtime::SetHost(nullptr);
     Runtime::Shutdown();
     AudioDevice::Close();
     PreferenceStore::Close();

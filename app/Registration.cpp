@@ -6,6 +6,9 @@
 #include "platform/path/RegisterPath.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/content/Template.h"
+#include "platform/input/RegisterInput.h"
+#include "platform/render/RegisterRender.h"
+#include "platform/ui/RegisterUi.h"
 
 namespace tt {
 
@@ -18,6 +21,9 @@ void RegisterEverything() {
     RegisterAnimationTypes();
     RegisterPathTypes();
     RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterInputTypes();
     RegisterGameTypes();
 }
 
