@@ -90,7 +90,7 @@ public:
 class Tweens {
 public:
     Tweens() = delete;
-    // The easing of tweens that set none; OutQuad at start-up.
+    // The easing of tweens created from now on that set none; OutQuad at start-up.
     static void SetDefaultEase(Ease ease);
     static Ease DefaultEase();
 };

@@ -4,7 +4,8 @@
 // Keep it to ask whether the tween still runs or to kill it. A handle is a weak reference: once
 // the tween has finished, been killed or gone with its owner or scene, every call does nothing.
 // Settings that shape the start (relative, From) take effect when the tween starts, so they may
-// be set in any order before then; call SetRelative before a From() without value.
+// be set in any order before then; call SetRelative before a From() without value. A callback
+// must not replace itself while it runs (set callbacks when creating the tween).
 // Depends on: TweenService.
 #pragma once
 #include <cstdint>
