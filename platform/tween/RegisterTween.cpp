@@ -1,0 +1,7 @@
+#include "platform/tween/RegisterTween.h"
+
+namespace tt {
+
+void RegisterTweenTypes() {}
+
+}  // namespace tt
