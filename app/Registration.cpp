@@ -8,6 +8,7 @@
 #include "platform/content/Template.h"
 #include "platform/input/RegisterInput.h"
 #include "platform/render/RegisterRender.h"
+#include "platform/tween/RegisterTween.h"
 #include "platform/ui/RegisterUi.h"
 
 namespace tt {
@@ -22,6 +23,7 @@ void RegisterEverything() {
     RegisterPathTypes();
     RegisterPhysicsTypes();
     RegisterRenderTypes();
+    RegisterTweenTypes();
     RegisterUiTypes();
     RegisterInputTypes();
     RegisterGameTypes();

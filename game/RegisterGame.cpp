@@ -6,6 +6,7 @@
 #include "game/LevelPrefab.h"
 #include "platform/content/Operations.h"
 #include "progress/SaveSystem.h"
+#include "screens/TweenAnimate.h"
 #include "presentation/AudioManager.h"
 #include "progress/CoinManager.h"
 
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     ComponentTypes::Register<SaveSystem>("SaveSystem");
     ComponentTypes::Register<CoinManager>("CoinManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
+    ComponentTypes::Register<TweenAnimate>("TweenAnimate");
     Operations::Bind<GameManager>("GameManager.ChangeCameraToFinish", &GameManager::ChangeCameraToFinish);
     Operations::Register("GameManager.LoadHomeScene", [](GameObject*, const OperationArgs&) { GameManager::LoadHomeScene(); });
     Operations::Register("GameManager.LoadShopScene", [](GameObject*, const OperationArgs&) { GameManager::LoadShopScene(); });
