@@ -8,6 +8,7 @@
 #include "progress/SaveSystem.h"
 #include "screens/TweenAnimate.h"
 #include "presentation/AudioManager.h"
+#include "presentation/ClothMesh.h"
 #include "progress/CoinManager.h"
 
 namespace tt {
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
     ComponentTypes::Register<CoinManager>("CoinManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
     ComponentTypes::Register<TweenAnimate>("TweenAnimate");
+    ComponentTypes::Register<ClothMesh>("ClothMesh");
     Operations::Bind<GameManager>("GameManager.ChangeCameraToFinish", &GameManager::ChangeCameraToFinish);
     Operations::Register("GameManager.LoadHomeScene", [](GameObject*, const OperationArgs&) { GameManager::LoadHomeScene(); });
     Operations::Register("GameManager.LoadShopScene", [](GameObject*, const OperationArgs&) { GameManager::LoadShopScene(); });

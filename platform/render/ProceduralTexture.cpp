@@ -105,6 +105,13 @@ float Pattern(const TexturePattern& p, float u, float v, float pixel) {
             return Smooth(r + edge, r - edge, d);
         }
         case PatternKind::Gradient: return v;
+        case PatternKind::Grid: {
+            // Lines both ways, as the cords of a net: the accent on the lines, the base between.
+            float n = std::round(p.frequency);
+            float w = std::clamp(p.amount, 0.0f, 1.0f) * 0.5f, edge = pixel * n;
+            float du = std::abs(Fract(u * n) - 0.5f), dv = std::abs(Fract(v * n) - 0.5f);
+            return std::max(Smooth(0.5f - w - edge, 0.5f - w + edge, du), Smooth(0.5f - w - edge, 0.5f - w + edge, dv));
+        }
         case PatternKind::Checker: {
             int n = static_cast<int>(std::round(p.frequency));
             return ((static_cast<int>(std::floor(u * n)) + static_cast<int>(std::floor(v * n))) & 1) ? 1.0f : 0.0f;

@@ -11,10 +11,10 @@
 
 namespace tt {
 
-enum class PatternKind { Noise, Caustics, Scales, Stripes, Dots, Gradient, Checker };
+enum class PatternKind { Noise, Caustics, Scales, Stripes, Dots, Gradient, Checker, Grid };
 
 template <> struct EnumNames<PatternKind> {
-    static constexpr std::array names{"noise", "caustics", "scales", "stripes", "dots", "gradient", "checker"};
+    static constexpr std::array names{"noise", "caustics", "scales", "stripes", "dots", "gradient", "checker", "grid"};
 };
 
 struct TexturePattern {
@@ -23,7 +23,7 @@ struct TexturePattern {
     Color base{1, 1, 1, 1};                   // the background (gradient: top)
     Color accent{0.5f, 0.5f, 0.5f, 1};        // the pattern's own colour (gradient: bottom)
     float frequency = 4;                      // repeats across the texture (noise: base cells)
-    float amount = 0.5f;                      // stripe width, dot size, caustic line width, scale rim (0..1)
+    float amount = 0.5f;                      // stripe width, dot size, caustic line width, scale rim, grid line width (0..1)
     int octaves = 4;                          // noise: layers of finer detail
     int seed = 1;                             // noise, caustics: which variant of the pattern
     bool diagonal = false;                    // stripes: run at 45 degrees instead of across

@@ -2,6 +2,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/content/ComponentTypes.h"
+#include "platform/content/Operations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/WorldLabel.h"
 
@@ -26,6 +28,19 @@ void RegisterUiTypes() {
     ComponentTypes::Register<WorldLabel>("WorldLabel");
     Assets::RegisterLoader<Sprite>([](const std::string& path) { return Sprite::Load(path); });
     Assets::RegisterLoader<Font>([](const std::string& path) { return Font::FromFile(path); });
+    // "Toast.Show COLOUR SECONDS TEXT...": for buttons in content and for scripts.
+    Operations::Register("Toast.Show", [](GameObject*, const OperationArgs& args) {
+        if (args.size() < 3) {
+            Log::Warning("Toast.Show needs a colour, seconds and a text");
+            return;
+        }
+        ToastColor color = ToastColor::Black;
+        for (size_t i = 0; i < EnumNames<ToastColor>::names.size(); ++i)
+            if (args[0] == EnumNames<ToastColor>::names[i]) color = static_cast<ToastColor>(i);
+        std::string text = args[2];
+        for (size_t i = 3; i < args.size(); ++i) text += " " + args[i];
+        Toast::Show(text, std::strtof(args[1].c_str(), nullptr), color);
+    });
 }
 
 }  // namespace tt
