@@ -9,6 +9,7 @@
 #include "screens/TweenAnimate.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ClothMesh.h"
+#include "presentation/UnderwaterEffect.h"
 #include "progress/CoinManager.h"
 
 namespace tt {
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     ComponentTypes::Register<AudioManager>("AudioManager");
     ComponentTypes::Register<TweenAnimate>("TweenAnimate");
     ComponentTypes::Register<ClothMesh>("ClothMesh");
+    ComponentTypes::Register<UnderwaterEffect>("UnderwaterEffect");
     Operations::Bind<GameManager>("GameManager.ChangeCameraToFinish", &GameManager::ChangeCameraToFinish);
     Operations::Register("GameManager.LoadHomeScene", [](GameObject*, const OperationArgs&) { GameManager::LoadHomeScene(); });
     Operations::Register("GameManager.LoadShopScene", [](GameObject*, const OperationArgs&) { GameManager::LoadShopScene(); });
