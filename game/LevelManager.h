@@ -16,7 +16,8 @@ public:
 
     std::vector<Level> Levels;           // the level table; row k-1 holds level k
     Handle<GameObject> LevelContainer;   // parent under which the level is created
-    float rushDuration = 5.0f;           // how long a full rush meter takes to drain
+    static constexpr float kDefaultRushDuration = 5.0f;
+    float rushDuration = kDefaultRushDuration;  // how long a full rush meter takes to drain
     const Level* currentLevel = nullptr; // the row being played; set by LoadLevel
     int score = 0;                       // the run's score: the tail length times 10
     int pearlsCollected = 0;             // pearls picked up in this run
