@@ -1,0 +1,48 @@
+// The mermaid's moments: they run her concerns (path, tail, steering) in the order a frame needs.
+#include "mermaid/MermaidController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace tt {
+
+void MermaidController::Reflect(Fields<MermaidController>& f) {
+    f.Field("speed", &MermaidController::speed)
+        .Field("xSpeed", &MermaidController::xSpeed)
+        .Field("xOffsetLimit", &MermaidController::xOffsetLimit)
+        .Field("rushSpeed", &MermaidController::rushSpeed)
+        .Field("obstacleSpeed", &MermaidController::obstacleSpeed)
+        .Field("tailStartLength", &MermaidController::tailStartLength)
+        .Field("mermaidModel", &MermaidController::mermaidModel)
+        .Field("tailCountPos", &MermaidController::tailCountPos)
+        .Field("FinishTarget", &MermaidController::FinishTarget)
+        .Field("bubblesPartiles", &MermaidController::bubblesPartiles)
+        .Field("armsRig", &MermaidController::armsRig);
+}
+
+void MermaidController::Awake() { RegisterLatest(Instance, this); }
+
+void MermaidController::Start() {
+    tailAnimator = GetComponentInChildren<TailChainAnimator>();
+    pathFollower = GetComponent<PathFollower>();
+    _animation = mermaidModel ? mermaidModel->GetComponent<AnimationPlayer>() : nullptr;
+    if (!tailAnimator) Log::Error("MermaidController: no TailChainAnimator under " + gameObject()->Path());
+    if (!pathFollower) Log::Error("MermaidController: no PathFollower on " + gameObject()->Path());
+
+    TakePath();
+    ChangeTailLength(tailStartLength, false);
+    rigBuilder = GetComponent<RigBuilder>();
+    ChangeSpeed(speed);
+    UpdatePushPower();
+    SetActive(false);
+    MeasureFromStart();
+}
+
+void MermaidController::Update() {
+    MeasureProgress();
+    xMovement = isSwerving && ReadTouchAxis ? ReadTouchAxis() * 1.5f : 0.0f;
+}
+
+void MermaidController::FixedUpdate() { Steer(); }
+
+}  // namespace tt
