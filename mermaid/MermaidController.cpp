@@ -3,8 +3,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 
 namespace tt {
+
+// The steering reads the touch axis of the input layer; tests put their own in its place.
+std::function<float()> MermaidController::ReadTouchAxis = [] { return Input::GetAxis("Mouse X"); };
 
 void MermaidController::Reflect(Fields<MermaidController>& f) {
     f.Field("speed", &MermaidController::speed)
@@ -17,7 +21,17 @@ void MermaidController::Reflect(Fields<MermaidController>& f) {
         .Field("tailCountPos", &MermaidController::tailCountPos)
         .Field("FinishTarget", &MermaidController::FinishTarget)
         .Field("bubblesPartiles", &MermaidController::bubblesPartiles)
-        .Field("armsRig", &MermaidController::armsRig);
+        .Field("armsRig", &MermaidController::armsRig)
+        // Run state, authored by nobody but shown in state dumps.
+        .Field("xMovement", &MermaidController::xMovement)
+        .Field("isActive", &MermaidController::isActive)
+        .Field("isSwerving", &MermaidController::isSwerving)
+        .Field("isRushMode", &MermaidController::isRushMode)
+        .Field("isDead", &MermaidController::isDead)
+        .Field("hasLastJumped", &MermaidController::hasLastJumped)
+        .Field("pushPower", &MermaidController::pushPower)
+        .Field("finalTailLength", &MermaidController::finalTailLength)
+        .Field("pathProgress", &MermaidController::pathProgress);
 }
 
 void MermaidController::Awake() { RegisterLatest(Instance, this); }

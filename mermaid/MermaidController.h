@@ -36,7 +36,7 @@ public:
 
     // The sideways pointer movement of this frame ("Mouse X"), positive to the right. The input
     // layer sets it at start-up; until then it reads 0, so nothing steers. Tests set their own.
-    static inline std::function<float()> ReadTouchAxis = [] { return 0.0f; };
+    static std::function<float()> ReadTouchAxis;
 
     // --- tuning, authored on the mermaid ---
     float speed = 18.0f;                        // base follow speed along the path

@@ -31,12 +31,14 @@ class MermaidFixture : public GameTestScene {
 protected:
     void SetUp() override {
         GameTestScene::SetUp();
+        realAxis_ = MermaidController::ReadTouchAxis;
         MermaidController::ReadTouchAxis = [this] { return axis; };
     }
     void TearDown() override {
-        MermaidController::ReadTouchAxis = [] { return 0.0f; };
+        MermaidController::ReadTouchAxis = realAxis_;
         GameTestScene::TearDown();
     }
+    std::function<float()> realAxis_;  // the input layer's axis, put back after the test
 
     // Builds the scene; `withLevel` false leaves out the level root and its path.
     void Build(const std::vector<glm::vec3>& points = kStraightPath, bool withLevel = true) {

@@ -78,11 +78,14 @@ TEST_F(MermaidTailTest, ATailBelowATenthKillsAndTheScoreIsNotCorrected) {
         EXPECT_FALSE(follower->enabled() || follower->follow);
         EXPECT_EQ(Count("analytics", "event", "mission_failed"), 1u) << "the run is failed";
         EXPECT_TRUE(Logged("Dead"));
+        glm::vec3 at = mermaid->gameObject()->position();
         Frames(1);
         EXPECT_TRUE(player->IsPlaying("Swim death"));
-        glm::vec3 at = mermaid->gameObject()->position();
-        Frames(30);
-        EXPECT_EQ(mermaid->gameObject()->position(), at) << "the follower no longer carries her";
+        Frames(610);
+        glm::vec3 drift = mermaid->gameObject()->position() - at;
+        EXPECT_NEAR(drift.x, 6.0f, 1e-3f) << "she drifts by (6, 0, -6) over 10 s, the follower no longer carries her";
+        EXPECT_NEAR(drift.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(drift.z, -6.0f, 1e-3f);
     }
 }
 

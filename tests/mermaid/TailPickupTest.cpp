@@ -23,5 +23,28 @@ TEST_F(TailPickupTest, SpinsAHundredAndTwentyDegreesASecondAboutItsOwnUp) {
     EXPECT_EQ(o->GetComponent<TailPickup>()->customPattern, nullptr);
 }
 
+TEST_F(TailPickupTest, BobsOneUnitUpAndBackForever) {
+    GameObject* o = scene().CreateObject("TailPickup");
+    o->SetPosition({2, 3, 4});
+    o->AddComponent<TailPickup>();
+    float low = 100, high = -100;
+    int crossings = 0;  // times it came back near its start, after the first leg
+    bool wasHigh = false;
+    for (int frame = 0; frame < 180; ++frame) {  // three seconds: two full bobs and more
+        Frames(1);
+        float y = o->position().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+        if (y > 3.9f) wasHigh = true;
+        if (wasHigh && y < 3.1f) {
+            ++crossings;
+            wasHigh = false;
+        }
+    }
+    EXPECT_NEAR(high, 4.0f, 0.01f) << "one unit up";
+    EXPECT_NEAR(low, 3.0f, 0.01f) << "and back to where it stood, never below";
+    EXPECT_EQ(crossings, 2) << "1.4 s a bob, forever";
+}
+
 }  // namespace
 }  // namespace tt::test
