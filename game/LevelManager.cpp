@@ -18,6 +18,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    mermaidController = scene().FindFirst<MermaidController>();
     if (SaveSystem::IsFirstLaunch()) {
         SaveSystem::SetFirstLaunch(false);
         Analytics::LevelUp(SaveSystem::GetCurrentTempLevel());
@@ -52,6 +53,10 @@ UIManager* Screens() {
 void LevelManager::LevelStart() {
     Analytics::MissionStarted(SaveSystem::GetCurrentTempLevel());
     if (UIManager* ui = Screens()) ui->LoadGameplayScreen();
+    if (MermaidController* mermaid = mermaidController.Get())
+        mermaid->SetActive(true);
+    else
+        Log::Error("LevelManager: the scene has no MermaidController");
 }
 
 void LevelManager::LevelComplete() {

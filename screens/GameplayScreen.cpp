@@ -1,13 +1,16 @@
 #include "screens/GameplayScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 
 #include "game/LevelManager.h"
+#include "mermaid/MermaidController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
@@ -78,8 +81,29 @@ void GameplayScreen::Start() {
     Write(NextLevelLabel, std::to_string(level + 1));
     if (levelProgress) levelProgress->fillAmount = 0.0f;
     UpdatePearls();
-    if (ScoreLabel) scoreLabelTween = Tween::ShakeScale(ScoreLabel->gameObject(), 0.1f, 0.1f, 10, 90.0f, true);
+    if (ScoreLabel) {
+        scoreLabelTween = Tween::ShakeScale(ScoreLabel->gameObject(), 0.1f, 0.1f, 10, 90.0f, true);
+        if (glm::vec2 point; TailNumberPoint(point)) RectTransform::Of(*ScoreLabel->gameObject()).SetScreenPosition(point);
+    }
     if (LevelManager* manager = LevelManager::Instance.Get()) UpdateScore(manager->score);
+}
+
+// The tail number closes about a frame time's share of the gap each frame: a soft follow.
+void GameplayScreen::Update() {
+    glm::vec2 point;
+    if (!ScoreLabel || !TailNumberPoint(point)) return;
+    RectTransform& rect = RectTransform::Of(*ScoreLabel->gameObject());
+    float t = std::min(Time::deltaTime, 1.0f);
+    rect.SetScreenPosition(rect.screenPosition() + (point - rect.screenPosition()) * t);
+}
+
+bool GameplayScreen::TailNumberPoint(glm::vec2& point) {
+    MermaidController* mermaid = MermaidController::Instance.Get();
+    GameObject* anchor = mermaid ? mermaid->tailCountPos.Get() : nullptr;
+    if (!anchor) return false;
+    glm::vec3 projected = Ui::WorldToScreen(anchor->position());
+    point = {projected.x, projected.y};
+    return true;
 }
 
 void GameplayScreen::UpdateProgress(float progress, bool animated) {
@@ -153,6 +177,7 @@ void GameplayScreen::StartRush() {
         // A screen element turns only about the axis out of the screen.
         Tween::ShakeRotation(frame, duration, glm::vec3(0.0f, 0.0f, 5.0f), 10, 90.0f, true);
     }
+    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->RushMode(true);
 }
 
 void GameplayScreen::EndRush() {
@@ -161,6 +186,7 @@ void GameplayScreen::EndRush() {
     TweenColor(RushOnProgress.Get(), rushProgressColor, 0.1f);
     Show(RushModeLabel, false);
     Show(RushFireOn, false);
+    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->RushMode(false);
     Show(RushProgressContainer, false);
 }
 

@@ -10,6 +10,7 @@
 // Depends on: core, content, tween, ui; LevelManager, SaveSystem and CoinManager by Instance or
 // static operations.
 #pragma once
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/content/Reflect.h"
@@ -62,9 +63,12 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     static void Reflect(Fields<GameplayScreen>& f);
 
 private:
+    // The screen point of the mermaid's tail-number anchor; false when there is none.
+    static bool TailNumberPoint(glm::vec2& point);
     void RushCheck();
     void StartRush();
     void EndRush();

@@ -4,6 +4,7 @@
 
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "mermaid/MermaidController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
@@ -97,6 +98,7 @@ void HomeScreen::StartLongerBtn() {
         if (SaveSystem::CheckStartLongCost()) {
             AudioManager::Click();
             if (CoinManager* wallet = CoinManager::Instance.Get()) wallet->RemoveCoins(SaveSystem::START_LONG_UPGRADE_COST);
+            if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->ChangeTailLength(0.5f, true);
             SaveSystem::START_LONG_CURRENT_TIMES += 1;
         } else {
             AudioManager::ButtonFail();
