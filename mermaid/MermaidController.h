@@ -97,6 +97,13 @@ public:
     void RushMode(bool _isActive);
 
     // --- obstacle contact (MermaidContact.cpp) ---
+    // Hazards ("Obstacle") cut the tail; obstacles with health ("ObstacleWithHealth") stop her
+    // and are pushed through at a cost of tail; in rush mode both are smashed at no cost.
+    void OnContactBegin(const Contact& contact) override;
+    void OnContactStay(const Contact& contact) override;
+    void OnContactEnd(const Contact& contact) override;
+    // Raises her arms to an obstacle (true) or lowers them (false) through the arm rig.
+    void HandsOnObstacle(bool _isActive);
     // Stops her, plays her death and fails the run.
     void Dead();
 
