@@ -5,6 +5,7 @@
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
 #include "mermaid/RegisterMermaid.h"
+#include "obstacles/RegisterObstacles.h"
 #include "platform/content/Operations.h"
 #include "progress/SaveSystem.h"
 #include "screens/TweenAnimate.h"
@@ -17,6 +18,7 @@ namespace tt {
 
 void RegisterGameTypes() {
     RegisterMermaidTypes();
+    RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");
     ComponentTypes::Register<LevelPrefab>("LevelPrefab");
