@@ -107,6 +107,20 @@ public:
     // Stops her, plays her death and fails the run.
     void Dead();
 
+    // --- finish (MermaidFinish.cpp) ---
+    // The take-off to the rock: faster, centred, no more steering or bubbles.
+    void LastJump();
+    // On the rock: seated, swimming off, the tail brought recorded and capped at 0.8 for the
+    // wait; the camera turns for the finish.
+    void HasArrived();
+    // The seated idle, queued after what plays now (the camera's turn has ended).
+    void EndingAnimation();
+    // Unrolls the tail for the measurement from 0.4 to 1.7 times the length brought, and
+    // decides the run 2 s after.
+    void FinishStepTailAnimation();
+    // Won with a multiplier of 1 or more, otherwise lost.
+    void TailFinishedCalculation();
+
     void Awake() override;
     void Start() override;
     void Update() override;
