@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
+#include "mermaid/RegisterFinish.h"
 #include "mermaid/RegisterMermaid.h"
 #include "obstacles/RegisterObstacles.h"
 #include "platform/content/Operations.h"
@@ -18,6 +19,7 @@ namespace tt {
 
 void RegisterGameTypes() {
     RegisterMermaidTypes();
+    RegisterFinishTypes();
     RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");
