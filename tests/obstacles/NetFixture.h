@@ -16,7 +16,7 @@ struct StageMaterials {
     MaterialPtr frame = Named("frame");      // the frame's own material, never replaced
     MaterialPtr healthy = Named("healthy");  // stage material 0
     MaterialPtr worn = Named("worn");        // stage material 1
-    MaterialPtr breaking = Named("breaking");// stage material 2
+    MaterialPtr breaking = Named("breaking"); // stage material 2
     static MaterialPtr Named(const std::string& name) {
         auto m = std::make_shared<Material>();
         m->name = name;
