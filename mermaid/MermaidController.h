@@ -97,8 +97,29 @@ public:
     void RushMode(bool _isActive);
 
     // --- obstacle contact (MermaidContact.cpp) ---
+    // Hazards ("Obstacle") cut the tail; obstacles with health ("ObstacleWithHealth") stop her
+    // and are pushed through at a cost of tail; in rush mode both are smashed at no cost.
+    void OnContactBegin(const Contact& contact) override;
+    void OnContactStay(const Contact& contact) override;
+    void OnContactEnd(const Contact& contact) override;
+    // Raises her arms to an obstacle (true) or lowers them (false) through the arm rig.
+    void HandsOnObstacle(bool _isActive);
     // Stops her, plays her death and fails the run.
     void Dead();
+
+    // --- finish (MermaidFinish.cpp) ---
+    // The take-off to the rock: faster, centred, no more steering or bubbles.
+    void LastJump();
+    // On the rock: seated, swimming off, the tail brought recorded and capped at 0.8 for the
+    // wait; the camera turns for the finish.
+    void HasArrived();
+    // The seated idle, queued after what plays now (the camera's turn has ended).
+    void EndingAnimation();
+    // Unrolls the tail for the measurement from 0.4 to 1.7 times the length brought, and
+    // decides the run 2 s after.
+    void FinishStepTailAnimation();
+    // Won with a multiplier of 1 or more, otherwise lost.
+    void TailFinishedCalculation();
 
     void Awake() override;
     void Start() override;
