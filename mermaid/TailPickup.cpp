@@ -1,5 +1,8 @@
 #include "mermaid/TailPickup.h"
 
+#include <optional>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "customisation/CharacterManager.h"

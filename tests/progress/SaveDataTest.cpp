@@ -116,6 +116,12 @@ TEST_F(SaveDataTest, AddingAppendsOrReplacesTheFlagsInPlace) {
             << "same count, same places, flags replaced not combined";
         EXPECT_EQ(f.ids(), (std::vector<int>{3, 5, 7}));
     }
+    SaveData::AddAvailablePattern(7, true, false);
+    SaveData::AddAvailablePattern(7);  // the default flags: unpaid, no video
+    EXPECT_EQ(SaveData::ReadUnlockedPatternsFromJson()->patterns[2].payed, false);
+    SaveData::AddAvailableHairMaterial(7, true, true);
+    SaveData::AddAvailableHairMaterial(7);
+    EXPECT_EQ(SaveData::ReadUnlockedHairMaterialsFromJson()->patterns[2].watchVideo, false);
 }
 
 TEST_F(SaveDataTest, ClearingRemovesOnlyThePatternFile) {
