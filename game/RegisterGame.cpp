@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
+#include "customisation/RegisterCustomisation.h"
 #include "mermaid/RegisterFinish.h"
 #include "mermaid/RegisterMermaid.h"
 #include "obstacles/RegisterObstacles.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     RegisterMermaidTypes();
     RegisterFinishTypes();
     RegisterScreenTypes();
+    RegisterCustomisationTypes();
     RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");
