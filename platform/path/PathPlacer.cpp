@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -21,6 +22,7 @@ void PathPlacer::Reflect(Fields<PathPlacer>& f) {
         .Field("arcHeight", &PathPlacer::arcHeight)
         .Field("item", &PathPlacer::item)
         .Field("count", &PathPlacer::count)
+        .Field("heightMode", &PathPlacer::heightMode)
         .Field("alignToPath", &PathPlacer::alignToPath);
 }
 
@@ -44,8 +46,18 @@ Placement PathPlacer::PlacementOf(const PathSpline& on, int index, int total) co
     }
     PathSample s = on.SampleAt(along);
     Placement p;
-    p.position = s.position + s.right * across.x + s.up * across.y;
-    p.rotation = glm::quat_cast(glm::mat3(s.right, s.up, s.tangent));
+    if (heightMode == HeightMode::World) {
+        // Level: the heading turned upright, the height taken as it is.
+        glm::vec3 up(0.0f, 1.0f, 0.0f);
+        glm::vec3 heading(s.tangent.x, 0.0f, s.tangent.z);
+        heading = glm::dot(heading, heading) > 1e-8f ? glm::normalize(heading) : glm::vec3(0.0f, 0.0f, 1.0f);
+        glm::vec3 right = glm::cross(up, heading);
+        p.position = glm::vec3(s.position.x, 0.0f, s.position.z) + right * across.x + up * across.y;
+        p.rotation = glm::quat_cast(glm::mat3(right, up, heading));
+    } else {
+        p.position = s.position + s.right * across.x + s.up * across.y;
+        p.rotation = glm::quat_cast(glm::mat3(s.right, s.up, s.tangent));
+    }
     p.distance = std::clamp(along, 0.0f, length);
     constexpr float kSlack = 1e-3f;  // rounding of a place authored exactly at an end
     p.onPath = along >= -kSlack && along <= length + kSlack;

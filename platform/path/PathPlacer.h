@@ -18,9 +18,13 @@
 //                 item (a half sine over the items)
 //   "item", "count"  Row, Arc: a template of which `count` copies are made as children (after
 //                 any authored ones), each created at its place
+//   "heightMode"  "Path": y of the offset is up in the path's frame; "World": y is a world height
+//                 (and so are offsetStep's y and arcHeight), for things standing on the sea floor
+//                 whatever the path does above it
 //   "alignToPath" true: each placed object takes the path's heading and frame as its rotation
-//                 (its own rotation is replaced: turn a model inside it with a child); false:
-//                 rotations stay as authored
+//                 (its own rotation is replaced: turn a model inside it with a child; with the
+//                 World height mode only the heading, so it stays upright); false: rotations stay
+//                 as authored
 //
 //   { "name": "PearlLine", "components": [{ "type": "PathPlacer", "layout": "Row",
 //     "item": "templates/pickups/pearl.json", "count": 6, "distance": 120, "spacing": 3,
@@ -44,6 +48,11 @@ template <> struct EnumNames<PlacementLayout> {
     static constexpr std::array names{"Self", "Row", "Arc"};
 };
 
+enum class HeightMode { Path, World };
+template <> struct EnumNames<HeightMode> {
+    static constexpr std::array names{"Path", "World"};
+};
+
 // Where one item goes: a world position and, when aligned, the path's frame there.
 struct Placement {
     glm::vec3 position{0.0f};        // on the path plus the offset
@@ -63,6 +72,7 @@ public:
     float arcHeight = 0.0f;                         // Arc: extra height at the middle item
     AssetRef<Template> item;                        // template copied `count` times as children
     int count = 0;                                  // copies of `item` to make
+    HeightMode heightMode = HeightMode::Path;       // offset y: up from the path, or a world height
     bool alignToPath = true;                        // placed objects face along the path
 
     static void Reflect(Fields<PathPlacer>& f);

@@ -122,6 +122,22 @@ TEST_F(PathPlacerTest, FacesAlongABendingPathUnlessToldNotTo) {
     }
 }
 
+TEST_F(PathPlacerTest, WorldHeightStandsUprightBelowARisingPath) {
+    path->points = {{0, 0, 0}, {0, 20, 40}, {0, 40, 80}};  // climbing steeply along +z
+    GameObject* o = scene->CreateDetached("Coral");
+    auto* placer = o->AddComponent<PathPlacer>();
+    placer->path = path;
+    placer->distance = 45;
+    placer->offset = {-12, -6};
+    placer->heightMode = HeightMode::World;
+    scene->AttachDetached(o, nullptr);
+
+    PathSample s = path->SampleAt(45);
+    ExpectNear(o->position(), {-12, -6, s.position.z});
+    ExpectNear(o->up(), {0, 1, 0});
+    ExpectNear(o->forward(), {0, 0, 1});
+}
+
 TEST_F(PathPlacerTest, RowSpacesChildrenAlongThePathBeforeTheyWake) {
     PathPlacer* placer = Group(PlacementLayout::Row, 4, [](PathPlacer& p) {
         p.distance = 10;
