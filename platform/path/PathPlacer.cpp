@@ -15,6 +15,7 @@ namespace tt {
 void PathPlacer::Reflect(Fields<PathPlacer>& f) {
     f.Field("path", &PathPlacer::path)
         .Field("distance", &PathPlacer::distance)
+        .Field("fromEnd", &PathPlacer::fromEnd)
         .Field("offset", &PathPlacer::offset)
         .Field("layout", &PathPlacer::layout)
         .Field("spacing", &PathPlacer::spacing)
@@ -38,7 +39,7 @@ PathSpline* PathPlacer::FindPath() const {
 
 Placement PathPlacer::PlacementOf(const PathSpline& on, int index, int total) const {
     float length = on.Length();
-    float along = (distance < 0.0f ? length + distance : distance) + static_cast<float>(index) * spacing;
+    float along = (fromEnd ? length - distance : distance) + static_cast<float>(index) * spacing;
     glm::vec2 across = offset + static_cast<float>(index) * offsetStep;
     if (layout == PlacementLayout::Arc) {
         float t = total > 1 ? static_cast<float>(index) / static_cast<float>(total - 1) : 0.5f;

@@ -6,7 +6,8 @@
 //
 //   "path"        the PathSpline to place on; left out, the nearest one is used: on this object
 //                 or a child of it, else on the parent or a child of the parent, and so on up
-//   "distance"    units from the path's start of the first place; below 0 counts back from its end
+//   "distance"    units along the path of the first place, from its start (or, with "fromEnd":
+//                 true, back from its end, so a finish sits at the end however long the path is)
 //   "offset"      [x, y] in the path's frame at that place: x to the right, y up
 //   "layout"      "Self": this object goes there (put the placer first in its component list, so
 //                 components that read the position on enable see the placed one);
@@ -64,7 +65,8 @@ struct Placement {
 class PathPlacer : public Component {
 public:
     Handle<PathSpline> path;                        // the path to place on; empty: the nearest one
-    float distance = 0.0f;                          // first place: units from the start (below 0: from the end)
+    float distance = 0.0f;                          // first place: units along the path
+    bool fromEnd = false;                           // `distance` counts back from the path's end
     glm::vec2 offset{0.0f};                         // across the path at the first place: x right, y up
     PlacementLayout layout = PlacementLayout::Self; // this object, or its children in a row or arc
     float spacing = 2.0f;                           // units along the path between items

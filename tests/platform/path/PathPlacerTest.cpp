@@ -74,16 +74,18 @@ protected:
 TEST_F(PathPlacerTest, PlacesItsObjectByDistanceAndOffsetAtCreation) {
     struct Case {
         float distance;
+        bool fromEnd;
         glm::vec2 offset;
         glm::vec3 expected;
         bool warns;
     };
     const Case cases[] = {
-        {0, {0, 0}, {0, 0, 0}, false},      // the start
-        {30, {2, 1}, {2, 1, 30}, false},    // x to the path's right, y up
-        {-20, {-3, 0}, {-3, 0, 80}, false}, // counted back from the end
-        {100, {0, 0}, {0, 0, 100}, false},  // exactly at the end
-        {130, {0, 0}, {0, 0, 100}, true},   // past the end: held there, with a warning
+        {0, false, {0, 0}, {0, 0, 0}, false},     // the start
+        {30, false, {2, 1}, {2, 1, 30}, false},   // x to the path's right, y up
+        {20, true, {-3, 0}, {-3, 0, 80}, false},  // counted back from the end
+        {0, true, {0, 0}, {0, 0, 100}, false},    // exactly at the end
+        {130, false, {0, 0}, {0, 0, 100}, true},  // past the end: held there, with a warning
+        {-5, false, {0, 0}, {0, 0, 0}, true},     // before the start
     };
     for (const Case& c : cases) {
         Log::Clear();
@@ -91,6 +93,7 @@ TEST_F(PathPlacerTest, PlacesItsObjectByDistanceAndOffsetAtCreation) {
         auto* placer = o->AddComponent<PathPlacer>();
         placer->path = path;
         placer->distance = c.distance;
+        placer->fromEnd = c.fromEnd;
         placer->offset = c.offset;
         scene->AttachDetached(o, nullptr);
         ExpectNear(o->position(), c.expected);
@@ -219,7 +222,7 @@ TEST_F(PathPlacerTest, ReadsFromALevelTemplateAndReportsABadLayout) {
         "name": "Level", "children": [
           { "name": "Path", "components": [{ "type": "PathSpline", "points": [[0, 0, 0], [0, 0, 50], [0, 0, 100]] }] },
           { "name": "Gate", "components": [{ "type": "PathPlacer", "path": "Level/Path", "layout": "Row",
-              "distance": -30, "spacing": 0, "offset": [-4, 2], "offsetStep": [4, 0] }],
+              "distance": 30, "fromEnd": true, "spacing": 0, "offset": [-4, 2], "offsetStep": [4, 0] }],
             "children": [{ "name": "A" }, { "name": "B" }, { "name": "C" }] } ] })";
     GameObject* root = InstantiateIn(*scene, Template{"test/level.json", Json::parse(level)}, nullptr);
     ExpectNear(root->Find("Gate/A")->position(), {-4, 2, 70});
