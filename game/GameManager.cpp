@@ -1,7 +1,6 @@
 #include "game/GameManager.h"
 
-#include <mutex>
-
+#include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Analytics.h"
@@ -9,28 +8,16 @@
 
 namespace tt {
 namespace {
-struct StateEvent {
-    std::mutex lock;
-    std::map<int, GameManager::StateHandler> handlers{{0, [](GameState, GameState) {}}};  // never empty
-    int nextToken = 1;
-};
-StateEvent& GameStateChanged() {
-    static StateEvent event;
+Event<GameState, GameState>& GameStateChanged() {
+    static Event<GameState, GameState> event;
     return event;
 }
 }  // namespace
 
 int GameManager::SubscribeGameStateChanged(StateHandler handler) {
-    std::lock_guard<std::mutex> guard(GameStateChanged().lock);
-    int token = GameStateChanged().nextToken++;
-    GameStateChanged().handlers.emplace(token, std::move(handler));
-    return token;
+    return GameStateChanged().Subscribe(std::move(handler));
 }
-
-void GameManager::UnsubscribeGameStateChanged(int token) {
-    std::lock_guard<std::mutex> guard(GameStateChanged().lock);
-    if (token != 0) GameStateChanged().handlers.erase(token);
-}
+void GameManager::UnsubscribeGameStateChanged(int token) { GameStateChanged().Unsubscribe(token); }
 
 void GameManager::Awake() {
     Analytics::Setup();
@@ -41,12 +28,7 @@ void GameManager::SetGameState(GameState state) {
     if (state == _gameState) return;
     GameState old = _gameState;
     _gameState = state;
-    std::vector<StateHandler> handlers;
-    {
-        std::lock_guard<std::mutex> guard(GameStateChanged().lock);
-        for (auto& [token, h] : GameStateChanged().handlers) handlers.push_back(h);
-    }
-    for (auto& h : handlers) h(state, old);
+    GameStateChanged().Raise(state, old);
 }
 
 void GameManager::_gameStateChanged(GameState state, GameState oldStat) {

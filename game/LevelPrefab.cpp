@@ -1,5 +1,6 @@
 #include "game/LevelPrefab.h"
 
+#include "mermaid/MermaidController.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 
@@ -22,8 +23,13 @@ void LevelPrefab::Start() {
     if (!pathSpline) pathSpline = FirstPathInScene();
 }
 
-void LevelPrefab::Accelerate() {}
-void LevelPrefab::Decelerate() {}
+void LevelPrefab::Accelerate() {
+    if (MermaidController* m = MermaidController::Instance.Get()) m->Accelerate();
+}
+
+void LevelPrefab::Decelerate() {
+    if (MermaidController* m = MermaidController::Instance.Get()) m->Decelerate();
+}
 void LevelPrefab::LastJump() {}
 void LevelPrefab::HasArrived() {}
 

@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
+#include "mermaid/RegisterMermaid.h"
 #include "platform/content/Operations.h"
 #include "progress/SaveSystem.h"
 #include "screens/TweenAnimate.h"
@@ -15,6 +16,7 @@
 namespace tt {
 
 void RegisterGameTypes() {
+    RegisterMermaidTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");
     ComponentTypes::Register<LevelPrefab>("LevelPrefab");

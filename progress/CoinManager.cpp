@@ -1,19 +1,13 @@
 #include "progress/CoinManager.h"
 
-#include <map>
-
+#include "platform/core/Event.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace tt {
 namespace {
-struct Subscribers {
-    std::mutex lock;                          // subscription may come from any thread
-    std::map<int, CoinManager::CoinsHandler> handlers{{0, [](int) {}}};  // one handler that does nothing
-    int nextToken = 1;
-};
-Subscribers& CoinsUpdated() {
-    static Subscribers subscribers;
-    return subscribers;
+Event<int>& CoinsUpdated() {
+    static Event<int> event;
+    return event;
 }
 }  // namespace
 
@@ -37,24 +31,10 @@ void CoinManager::RemoveCoins(int amount) {
 
 void CoinManager::StoreAndNotify() {
     PreferenceStore::SetInt(PPK_COINS, _coins);
-    std::vector<CoinsHandler> handlers;
-    {
-        std::lock_guard<std::mutex> guard(CoinsUpdated().lock);
-        for (auto& [token, h] : CoinsUpdated().handlers) handlers.push_back(h);
-    }
-    for (auto& h : handlers) h(_coins);
+    CoinsUpdated().Raise(_coins);
 }
 
-int CoinManager::SubscribeCoinsUpdated(CoinsHandler handler) {
-    std::lock_guard<std::mutex> guard(CoinsUpdated().lock);
-    int token = CoinsUpdated().nextToken++;
-    CoinsUpdated().handlers.emplace(token, std::move(handler));
-    return token;
-}
-
-void CoinManager::UnsubscribeCoinsUpdated(int token) {
-    std::lock_guard<std::mutex> guard(CoinsUpdated().lock);
-    if (token != 0) CoinsUpdated().handlers.erase(token);
-}
+int CoinManager::SubscribeCoinsUpdated(CoinsHandler handler) { return CoinsUpdated().Subscribe(std::move(handler)); }
+void CoinManager::UnsubscribeCoinsUpdated(int token) { CoinsUpdated().Unsubscribe(token); }
 
 }  // namespace tt

@@ -3,7 +3,6 @@
 // Depends on: core, content, storage.
 #pragma once
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 

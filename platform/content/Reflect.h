@@ -218,18 +218,18 @@ template <Reflected V> struct Codec<V> {
 
 // ------------------------------------------------------------------ references
 
+// The object a reference names: null for JSON null, otherwise the object at the path or an error.
+inline GameObject* ReadObjectPath(const Json& j, LoadContext& ctx) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) ctx.Fail("expected an object path");
+    GameObject* o = ctx.ResolveObject(j.get<std::string>());
+    if (!o) ctx.Fail("no object at path \"" + j.get<std::string>() + "\"");
+    return o;
+}
+
 // An object of the same file, by its path from the file's top level; null allowed.
 template <> struct Codec<Handle<GameObject>> {
-    static void Read(const Json& j, Handle<GameObject>& out, LoadContext& ctx) {
-        if (j.is_null()) {
-            out = nullptr;
-            return;
-        }
-        if (!j.is_string()) ctx.Fail("expected an object path");
-        GameObject* o = ctx.ResolveObject(j.get<std::string>());
-        if (!o) ctx.Fail("no object at path \"" + j.get<std::string>() + "\"");
-        out = o;
-    }
+    static void Read(const Json& j, Handle<GameObject>& out, LoadContext& ctx) { out = ReadObjectPath(j, ctx); }
     static OrderedJson Write(const Handle<GameObject>& h) { return h ? OrderedJson(h->Path()) : OrderedJson(); }
     static std::string Expected() { return "an object path"; }
 };
@@ -237,13 +237,11 @@ template <> struct Codec<Handle<GameObject>> {
 // A component of kind C on an object of the same file, by the object's path.
 template <class C> struct Codec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void Read(const Json& j, Handle<C>& out, LoadContext& ctx) {
-        if (j.is_null()) {
+        GameObject* o = ReadObjectPath(j, ctx);
+        if (!o) {
             out = nullptr;
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected an object path");
-        GameObject* o = ctx.ResolveObject(j.get<std::string>());
-        if (!o) ctx.Fail("no object at path \"" + j.get<std::string>() + "\"");
         C* c = o->GetComponent<C>();
         if (!c) ctx.Fail("the object at \"" + j.get<std::string>() + "\" has no component of the expected kind");
         out = c;

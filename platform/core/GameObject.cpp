@@ -144,6 +144,7 @@ void GameObject::MarkWorldDirty() {
     // A dirty node's descendants are all dirty: reading a child cleans its ancestors first.
     if (worldDirty_) return;
     worldDirty_ = true;
+    inverseDirty_ = true;
     for (auto& child : children_) child->MarkWorldDirty();
 }
 
@@ -174,7 +175,15 @@ const glm::mat4& GameObject::localToWorld() const {
     return localToWorld_;
 }
 
-glm::mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+const glm::mat4& GameObject::worldToLocal() const {
+    // Setting world positions of children asks for this every time; moving objects under a
+    // still parent pay for one inverse only.
+    if (inverseDirty_ || worldDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld());
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
 
 glm::vec3 GameObject::position() const { return glm::vec3(localToWorld()[3]); }
 

@@ -73,7 +73,7 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const;
+    const glm::mat4& worldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -146,6 +146,8 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f}; // cache of the world matrix
     mutable bool worldDirty_ = true;       // the cache must be rebuilt before use
+    mutable glm::mat4 worldToLocal_{1.0f}; // cache of the inverse, built when first asked for
+    mutable bool inverseDirty_ = true;     // the inverse must be rebuilt before use
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

@@ -210,7 +210,7 @@ void TweenService::WriteValue(size_t i, const glm::vec4& value) {
     if (!o) return;
     const bool allAxes = t.axes == 0b111;
     switch (t.kind) {
-        case TweenKind::Position: SetWorldPosition(*o, allAxes ? glm::vec3(value) : OnAxes(o->position(), value, t.axes)); break;
+        case TweenKind::Position: o->SetPosition(allAxes ? glm::vec3(value) : OnAxes(o->position(), value, t.axes)); break;
         case TweenKind::LocalPosition:
             o->SetLocalPosition(allAxes ? glm::vec3(value) : OnAxes(o->localPosition(), value, t.axes));
             break;
@@ -224,20 +224,6 @@ void TweenService::WriteValue(size_t i, const glm::vec4& value) {
         }
         default: break;
     }
-}
-
-void TweenService::SetWorldPosition(GameObject& object, const glm::vec3& world) {
-    const GameObject* parent = object.parent();
-    if (!parent) {
-        object.SetLocalPosition(world);
-        return;
-    }
-    const glm::mat4& toWorld = parent->localToWorld();
-    if (toWorld != parentToWorld_) {
-        parentToWorld_ = toWorld;
-        parentToLocal_ = glm::inverse(toWorld);
-    }
-    object.SetLocalPosition(glm::vec3(parentToLocal_ * glm::vec4(world, 1.0f)));
 }
 
 void TweenService::ApplyFrom(size_t i, const glm::vec4* value) {

@@ -111,9 +111,6 @@ private:
     glm::vec4 Read(size_t index) const;
     void Write(size_t index, float easedProgress);
     void WriteValue(size_t index, const glm::vec4& value);
-    // Places `object` at world position `world`, reusing the last parent inverse when the parent's
-    // matrix is the same (siblings moved in one pass share it).
-    void SetWorldPosition(GameObject& object, const glm::vec3& world);
     // Eased progress of loop `loop` at normalised time `t`, Yoyo loops running backwards.
     float Progress(const TweenData& t, int loop, float normalised) const;
     // Handle operations.
@@ -129,8 +126,6 @@ private:
     std::vector<std::unique_ptr<TweenCallbacks>> spare_;      // cold parts of removed tweens, reused by Add
     std::vector<Slot> slots_;                // handle slots
     std::vector<uint32_t> freeSlots_;        // slots whose tweens were removed
-    glm::mat4 parentToWorld_{1.0f};          // the parent matrix whose inverse is cached below
-    glm::mat4 parentToLocal_{1.0f};          // its inverse, for world position writes
     bool anyDead_ = false;                   // some tween died since the last compaction
     bool advancing_ = false;                 // a pass is running: no compaction until it ends
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();  // lets handles outlive the scene safely

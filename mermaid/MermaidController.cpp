@@ -1,0 +1,62 @@
+// The mermaid's moments: they run her concerns (path, tail, steering) in the order a frame needs.
+#include "mermaid/MermaidController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace tt {
+
+// The steering reads the touch axis of the input layer; tests put their own in its place.
+std::function<float()> MermaidController::ReadTouchAxis = [] { return Input::GetAxis("Mouse X"); };
+
+void MermaidController::Reflect(Fields<MermaidController>& f) {
+    f.Field("speed", &MermaidController::speed)
+        .Field("xSpeed", &MermaidController::xSpeed)
+        .Field("xOffsetLimit", &MermaidController::xOffsetLimit)
+        .Field("rushSpeed", &MermaidController::rushSpeed)
+        .Field("obstacleSpeed", &MermaidController::obstacleSpeed)
+        .Field("tailStartLength", &MermaidController::tailStartLength)
+        .Field("mermaidModel", &MermaidController::mermaidModel)
+        .Field("tailCountPos", &MermaidController::tailCountPos)
+        .Field("FinishTarget", &MermaidController::FinishTarget)
+        .Field("bubblesPartiles", &MermaidController::bubblesPartiles)
+        .Field("armsRig", &MermaidController::armsRig)
+        // Run state, authored by nobody but shown in state dumps.
+        .Field("xMovement", &MermaidController::xMovement)
+        .Field("isActive", &MermaidController::isActive)
+        .Field("isSwerving", &MermaidController::isSwerving)
+        .Field("isRushMode", &MermaidController::isRushMode)
+        .Field("isDead", &MermaidController::isDead)
+        .Field("hasLastJumped", &MermaidController::hasLastJumped)
+        .Field("pushPower", &MermaidController::pushPower)
+        .Field("finalTailLength", &MermaidController::finalTailLength)
+        .Field("pathProgress", &MermaidController::pathProgress);
+}
+
+void MermaidController::Awake() { RegisterLatest(Instance, this); }
+
+void MermaidController::Start() {
+    tailAnimator = GetComponentInChildren<TailChainAnimator>();
+    pathFollower = GetComponent<PathFollower>();
+    _animation = mermaidModel ? mermaidModel->GetComponent<AnimationPlayer>() : nullptr;
+    if (!tailAnimator) Log::Error("MermaidController: no TailChainAnimator under " + gameObject()->Path());
+    if (!pathFollower) Log::Error("MermaidController: no PathFollower on " + gameObject()->Path());
+
+    TakePath();
+    ChangeTailLength(tailStartLength, false);
+    rigBuilder = GetComponent<RigBuilder>();
+    ChangeSpeed(speed);
+    UpdatePushPower();
+    SetActive(false);
+    MeasureFromStart();
+}
+
+void MermaidController::Update() {
+    MeasureProgress();
+    xMovement = isSwerving && ReadTouchAxis ? ReadTouchAxis() * 1.5f : 0.0f;
+}
+
+void MermaidController::FixedUpdate() { Steer(); }
+
+}  // namespace tt

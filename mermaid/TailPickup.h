@@ -1,0 +1,27 @@
+// TailPickup: a tail pickup along the level's path. It spins about its own vertical axis and
+// carries the tail pattern it gives the mermaid, chosen on its first frame. The mermaid takes
+// it when she enters its trigger volume (tag "TailPickup") and destroys it.
+// Depends on: core, content (Reflect).
+#pragma once
+#include "platform/content/Reflect.h"
+#include "platform/core/Component.h"
+
+namespace tt {
+
+struct Pattern;  // a row of the tail pattern catalogue
+
+class TailPickup : public Component {
+public:
+    static constexpr float kSpinDegreesPerSecond = 120.0f;  // how fast it turns about its vertical axis
+
+    const Pattern* customPattern = nullptr;  // the tail pattern this pickup gives; none until one is chosen
+
+    // The pickup's pattern: the one it carries (none by default).
+    const Pattern* GetTailPattern();
+
+    void Start() override;
+    void Update() override;
+    static void Reflect(Fields<TailPickup>&) {}
+};
+
+}  // namespace tt
