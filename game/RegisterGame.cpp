@@ -4,7 +4,9 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
+#include "mermaid/RegisterFinish.h"
 #include "mermaid/RegisterMermaid.h"
+#include "obstacles/RegisterObstacles.h"
 #include "platform/content/Operations.h"
 #include "progress/SaveSystem.h"
 #include "screens/TweenAnimate.h"
@@ -17,6 +19,8 @@ namespace tt {
 
 void RegisterGameTypes() {
     RegisterMermaidTypes();
+    RegisterFinishTypes();
+    RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");
     ComponentTypes::Register<LevelPrefab>("LevelPrefab");

@@ -3,12 +3,13 @@
 // off, chooses the follow speed for each situation of the run (normal, speed-up stretch, rush
 // mode), measures her progress toward the finish, steers her sideways from the touch axis, keeps
 // the tail length (her health and the run's score), takes the pickups she swims through and
-// kills her when the tail runs out.
+// kills her when the tail runs out, meets hazards and nets, and sits down at the finish.
 //   MermaidController::Instance->SetActive(true);          // the run starts
 //   MermaidController::Instance->ChangeTailLength(0.5f);   // the start-longer purchase
 // Her moments, which run the concerns in their order, are in MermaidController.cpp; the concerns
 // are MermaidMovement.cpp (path, speeds, progress, steering), MermaidTail.cpp (tail length,
-// pattern, pickups, rush mode) and MermaidContact.cpp (death).
+// pattern, pickups, rush mode), MermaidContact.cpp (hazards, nets, death) and
+// MermaidFinish.cpp (last jump, arrival, the tail unrolled over the finish steps).
 // Depends on: core, content, path, animation; LevelPrefab, LevelManager, SaveSystem and
 // AudioManager by their Instance or static operations.
 #pragma once
@@ -97,8 +98,29 @@ public:
     void RushMode(bool _isActive);
 
     // --- obstacle contact (MermaidContact.cpp) ---
+    // Hazards ("Obstacle") cut the tail; obstacles with health ("ObstacleWithHealth") stop her
+    // and are pushed through at a cost of tail; in rush mode both are smashed at no cost.
+    void OnContactBegin(const Contact& contact) override;
+    void OnContactStay(const Contact& contact) override;
+    void OnContactEnd(const Contact& contact) override;
+    // Raises her arms to an obstacle (true) or lowers them (false) through the arm rig.
+    void HandsOnObstacle(bool _isActive);
     // Stops her, plays her death and fails the run.
     void Dead();
+
+    // --- finish (MermaidFinish.cpp) ---
+    // The take-off to the rock: faster, centred, no more steering or bubbles.
+    void LastJump();
+    // On the rock: seated, swimming off, the tail brought recorded and capped at 0.8 for the
+    // wait; the camera turns for the finish.
+    void HasArrived();
+    // The seated idle, queued after what plays now (the camera's turn has ended).
+    void EndingAnimation();
+    // Unrolls the tail for the measurement from 0.4 to 1.7 times the length brought, and
+    // decides the run 2 s after.
+    void FinishStepTailAnimation();
+    // Won with a multiplier of 1 or more, otherwise lost.
+    void TailFinishedCalculation();
 
     void Awake() override;
     void Start() override;

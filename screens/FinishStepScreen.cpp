@@ -1,0 +1,33 @@
+#include "screens/FinishStepScreen.h"
+
+#include "mermaid/EndingSceneController.h"
+#include "mermaid/MermaidController.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+
+namespace tt {
+
+void FinishStepScreen::Awake() { RegisterLatest(Instance, this); }
+
+void FinishStepScreen::Start() { StartRoutine(TapTimeout()); }
+
+void FinishStepScreen::Update() {
+    if (Input::GetPointerDown() && !tailCalculated) ProceedToCalculation();
+}
+
+Routine FinishStepScreen::TapTimeout() {
+    co_await WaitSeconds{kTapTimeoutSeconds};
+    if (!tailCalculated) ProceedToCalculation();
+}
+
+void FinishStepScreen::ProceedToCalculation() {
+    tailCalculated = true;
+    if (GameObject* prompt = tapHold.Get()) prompt->SetActive(false);
+    if (EndingSceneController* steps = EndingSceneController::Instance.Get()) {
+        steps->Activate();
+        steps->TurnOffLights();
+    }
+    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->FinishStepTailAnimation();
+}
+
+}  // namespace tt

@@ -1,0 +1,186 @@
+// The finish: the mermaid's last jump, her seat on the rock, the unrolling of her tail and the
+// result; the finish steps' lights, labels and measurement.
+#include "tests/mermaid/FinishFixture.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/core/Euler.h"
+
+namespace tt::test {
+namespace {
+
+using FinishTest = FinishFixture;
+
+TEST_F(FinishTest, LastJumpCentresSpeedsUpAndStopsTheSteering) {
+    BuildFinish();
+    Frames(1);
+    mermaid->SetActive(true);
+    follower->motionOffset = {3, 0};
+    mermaid->LastJump();
+    EXPECT_TRUE(mermaid->hasLastJumped);
+    EXPECT_FALSE(mermaid->isSwerving);
+    EXPECT_FLOAT_EQ(follower->speed, 18.0f * 2.2f);
+    EXPECT_EQ(follower->motionOffset, glm::vec2(0.0f));
+    EXPECT_FALSE(bubbles->activeSelf());
+    axis = 1.0f;
+    Steps(10);
+    EXPECT_EQ(follower->motionOffset, glm::vec2(0.0f)) << "a drag no longer steers";
+    EXPECT_TRUE(mermaid->isActive) << "she still swims to the rock";
+}
+
+TEST_F(FinishTest, ArrivalSeatsHerThenTheTailUnrollsAndDecides) {
+    struct Case {
+        float brought;   // tail length at arrival
+        float seated;    // while she waits for the tap
+        float unrolled;  // at the end of the animation
+        float seconds;   // its duration
+    };
+    const Case cases[] = {{2.5f, 0.8f, 4.25f, 2.0f}, {0.2f, 0.2f, 0.34f, 0.16f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tail " + std::to_string(c.brought));
+        ReloadEmpty();
+        Journal::Clear();
+        BuildFinish();
+        Frames(1);
+        mermaid->SetActive(true);
+        mermaid->ChangeTailLength(c.brought, false);
+        const int score = manager->score;
+        mermaid->HasArrived();
+
+        EXPECT_FLOAT_EQ(mermaid->finalTailLength, c.brought);
+        EXPECT_FLOAT_EQ(tail->LengthMultiplier(), c.seated);
+        EXPECT_EQ(manager->score, score) << "the cap does not touch the score";
+        EXPECT_FALSE(mermaid->isActive || mermaid->isSwerving || follower->enabled() || follower->follow);
+        EXPECT_EQ(mermaid->gameObject()->position(), seat->position());
+        EXPECT_EQ(follower->motionOffset, glm::vec2(0.0f));
+        EXPECT_FLOAT_EQ(tail->reactionSpeed, 1.0f);
+        EXPECT_FALSE(tail->animatePhysics);
+        Seconds(1.05f);
+        EXPECT_TRUE(player->IsPlaying("SitOnRockIdle"));
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(mermaid->mermaidModel->localPosition(), glm::vec3(0, -3, 0), 1e-4f)));
+        EXPECT_EQ(mermaid->gameObject()->position(), seat->position()) << "she stays seated";
+        EXPECT_FLOAT_EQ(tail->LengthMultiplier(), c.seated) << "waiting for the tap";
+
+        mermaid->FinishStepTailAnimation();
+        EXPECT_TRUE(segment->updateWhenOffscreen);
+        Frames(1);
+        // One frame in, the tail is just past 0.4 on its way, wherever it sat.
+        const float first = tail->LengthMultiplier();
+        EXPECT_GE(first, std::min(0.4f, c.unrolled));
+        EXPECT_LE(first, std::max(0.4f, c.unrolled));
+        EXPECT_LT(std::abs(first - 0.4f), std::abs(c.seated - 0.4f) / 3.0f) << "every measured tail starts at 0.4";
+        Seconds(c.seconds);
+        EXPECT_FLOAT_EQ(tail->LengthMultiplier(), c.unrolled);
+        EXPECT_EQ(manager->score, score) << "the animation does not touch the score";
+        Seconds(1.9f);
+        EXPECT_EQ(Count("analytics", "event", "mission_complete"), 0u) << "the result waits 2 s";
+        Seconds(0.2f);
+        EXPECT_EQ(Count("analytics", "event", "mission_complete"), 1u);
+        EXPECT_EQ(Count("analytics", "event", "mission_failed"), 0u);
+    }
+}
+
+TEST_F(FinishTest, TheResultFollowsTheRewardMultiplier) {
+    const struct {
+        int multiplier;
+        const char* event;
+    } cases[] = {{0, "mission_failed"}, {1, "mission_complete"}, {4, "mission_complete"}};
+    BuildFinish();
+    Frames(1);
+    for (const auto& c : cases) {
+        Journal::Clear();
+        manager->rewardMultiplier = c.multiplier;
+        mermaid->TailFinishedCalculation();
+        ASSERT_EQ(Journal::Channel("analytics").size(), 1u);
+        EXPECT_EQ(Journal::Channel("analytics")[0]["event"], c.event) << "multiplier " << c.multiplier;
+    }
+}
+
+// --- the finish steps ---
+
+TEST_F(FinishTest, StaircaseHiddenAndLightsSwingingUntilTheMeasurement) {
+    BuildFinish();
+    Frames(1);
+    EXPECT_EQ(EndingSceneController::Instance.Get(), ending);
+    EXPECT_FALSE(steps->activeSelf());
+    auto z = [](const Handle<GameObject>& light) {
+        float angle = EulerFromQuat(light->rotation()).z;
+        return angle > 180.0f ? angle - 360.0f : angle;
+    };
+    EXPECT_NEAR(z(ending->finishLight1), -45.0f, 1.0f);
+    EXPECT_NEAR(z(ending->finishLight2), 45.0f, 1.0f);
+    EXPECT_NEAR(z(ending->finishLight3), -50.0f, 1.0f);
+    Seconds(5.0f);
+    EXPECT_NEAR(z(ending->finishLight1), 45.0f, 1.0f);
+    EXPECT_NEAR(z(ending->finishLight2), -45.0f, 1.0f);
+    Seconds(1.0f);
+    EXPECT_NEAR(z(ending->finishLight3), 50.0f, 1.0f);
+    Seconds(4.0f);
+    EXPECT_NEAR(z(ending->finishLight1), -45.0f, 1.0f) << "and back: yoyo, forever";
+    EXPECT_FALSE(steps->activeSelf());
+
+    ending->TurnOffLights();
+    EXPECT_FALSE(ending->finishLight1->activeSelf() || ending->finishLight2->activeSelf() ||
+                 ending->finishLight3->activeSelf());
+}
+
+TEST_F(FinishTest, StepsAreLabelledWithTheRewardTheyPay) {
+    struct Case {
+        int pearls;
+        int step;
+        const char* label;
+    };
+    const Case cases[] = {{7, 3, "142"}, {7, 1, "114"}, {0, 2, "104"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pearls) + " pearls, step " + std::to_string(c.step));
+        ReloadEmpty();
+        BuildFinish();
+        Frames(1);
+        manager->pearlsCollected = c.pearls;
+        ending->Activate();
+        EXPECT_EQ(Label(c.step), c.label);
+        EXPECT_EQ(manager->pearlsCollected, std::max(c.pearls, 1)) << "no pearl counts as one";
+        ASSERT_EQ(ending->originMaterials.size(), static_cast<size_t>(kSteps));
+        for (int k = 0; k < kSteps; ++k) EXPECT_EQ(ending->originMaterials[k].get(), StepMaterial(k));
+    }
+}
+
+TEST_F(FinishTest, TheLowestStepBelowTheTailIsTheMultiplier) {
+    BuildFinish();
+    Frames(1);
+    ASSERT_EQ(TailHeight(), 0.0f) << "the cases below put midpoints exactly at the tail";
+    ending->Activate();
+    // Step k stands at height - k; it is reached when the tail hangs below height - k + 0.5.
+    struct Case {
+        const char* what;
+        float height;
+        int multiplier;
+    };
+    const Case cases[] = {
+        {"no step reached", -0.75f, 1},
+        {"the tail exactly on step 2's midpoint reaches only step 1", 1.5f, 1},
+        {"past the midpoints of steps 2 and 3 in one frame", 2.75f, 3},
+        {"the multiplier never climbs back", 0.0f, 3},
+        {"down to the last step", 10.0f, 4},
+    };
+    bool anyReached = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        steps->SetPosition({0, c.height, 0});
+        Frames(1);
+        EXPECT_TRUE(steps->activeSelf());
+        EXPECT_EQ(ending->rewardMultiplier, c.multiplier);
+        EXPECT_EQ(manager->rewardMultiplier, c.multiplier);
+        anyReached = anyReached || c.height - 0.5f > 0.0f;
+        for (int k = 0; k < kSteps; ++k) {
+            const bool highlighted = anyReached && k == c.multiplier;
+            EXPECT_EQ(StepMaterial(k) == activeMaterial.get(), highlighted) << "step " << k;
+            if (!highlighted) {
+                EXPECT_EQ(StepMaterial(k), ending->originMaterials[k].get()) << "step " << k;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tt::test
