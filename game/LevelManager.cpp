@@ -1,5 +1,6 @@
 #include "game/LevelManager.h"
 
+#include "mermaid/MermaidController.h"
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -38,7 +39,10 @@ void LevelManager::LoadLevel() {
     Instantiate(*currentLevel->prefab, container);
 }
 
-void LevelManager::LevelStart() { Analytics::MissionStarted(SaveSystem::GetCurrentTempLevel()); }
+void LevelManager::LevelStart() {
+    Analytics::MissionStarted(SaveSystem::GetCurrentTempLevel());
+    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->SetActive(true);
+}
 
 void LevelManager::LevelComplete() {
     Analytics::MissionComplete();
