@@ -9,8 +9,9 @@
 //   "distance"    units along the path of the first place, from its start (or, with "fromEnd":
 //                 true, back from its end, so a finish sits at the end however long the path is)
 //   "offset"      [x, y] in the path's frame at that place: x to the right, y up
-//   "layout"      "Self": this object goes there (put the placer first in its component list, so
-//                 components that read the position on enable see the placed one);
+//   "layout"      "Self": this object goes there (a component that reads its object's position
+//                 as it is enabled should come after the placer; tweens read theirs when they first
+//                 advance, so a template instance with its own bobbing can take a placer too);
 //                 "Row": this object's children, in sibling order, are spaced along the path;
 //                 "Arc": as a row, with heights raised on an arc (a jump line of pearls)
 //   "spacing"     Row, Arc: units along the path from one item to the next
