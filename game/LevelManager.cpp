@@ -1,6 +1,5 @@
 #include "game/LevelManager.h"
 
-#include "mermaid/MermaidController.h"
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -8,6 +7,8 @@
 #include "platform/services/Analytics.h"
 #include "presentation/AudioManager.h"
 #include "progress/SaveSystem.h"
+#include "screens/GameplayScreen.h"
+#include "screens/UIManager.h"
 
 namespace tt {
 
@@ -17,6 +18,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    mermaidController = scene().FindFirst<MermaidController>();
     if (SaveSystem::IsFirstLaunch()) {
         SaveSystem::SetFirstLaunch(false);
         Analytics::LevelUp(SaveSystem::GetCurrentTempLevel());
@@ -39,29 +41,51 @@ void LevelManager::LoadLevel() {
     Instantiate(*currentLevel->prefab, container);
 }
 
+namespace {
+// Every game scene has a screen manager; a missing one is a fault of the scene.
+UIManager* Screens() {
+    UIManager* ui = UIManager::Instance.Get();
+    if (!ui) Log::Error("LevelManager: the scene has no UIManager");
+    return ui;
+}
+}  // namespace
+
 void LevelManager::LevelStart() {
     Analytics::MissionStarted(SaveSystem::GetCurrentTempLevel());
-    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->SetActive(true);
+    if (UIManager* ui = Screens()) ui->LoadGameplayScreen();
+    if (MermaidController* mermaid = mermaidController.Get())
+        mermaid->SetActive(true);
+    else
+        Log::Error("LevelManager: the scene has no MermaidController");
 }
 
 void LevelManager::LevelComplete() {
     Analytics::MissionComplete();
     AudioManager::LevelSuccess();
+    if (UIManager* ui = Screens()) ui->LoadWinScreen();
 }
 
 void LevelManager::LevelFailed() {
     Analytics::MissionFailed();
     AudioManager::LevelFail();
+    if (UIManager* ui = Screens()) ui->LoadLoseScreen();
 }
 
 void LevelManager::ReloadLevel() { Runtime::LoadScene(Runtime::ActiveBuildIndex()); }
 
-void LevelManager::EditScore(int value) { score = value; }
+// The HUD shows the score when one is live (not at the finish or on the result screens).
+void LevelManager::EditScore(int value) {
+    score = value;
+    if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateScoreLabel(score);
+}
 
-void LevelManager::AddScore(int value) { score += value; }
+void LevelManager::AddScore(int value) { EditScore(score + value); }
 
 void LevelManager::SaveScore() { SaveSystem::SetHighScore(score); }
 
-void LevelManager::AddPearls(int value) { pearlsCollected += value; }
+void LevelManager::AddPearls(int value) {
+    pearlsCollected += value;
+    if (GameplayScreen* hud = GameplayScreen::Live()) hud->AddPearls(value);
+}
 
 }  // namespace tt

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/Level.h"
+#include "mermaid/MermaidController.h"
 #include "platform/core/Component.h"
 
 namespace tt {
@@ -16,8 +17,10 @@ public:
 
     std::vector<Level> Levels;           // the level table; row k-1 holds level k
     Handle<GameObject> LevelContainer;   // parent under which the level is created
-    float rushDuration = 5.0f;           // how long a full rush meter takes to drain
+    static constexpr float kDefaultRushDuration = 5.0f;
+    float rushDuration = kDefaultRushDuration;  // how long a full rush meter takes to drain
     const Level* currentLevel = nullptr; // the row being played; set by LoadLevel
+    Handle<MermaidController> mermaidController;  // the scene's mermaid, found on the first frame
     int score = 0;                       // the run's score: the tail length times 10
     int pearlsCollected = 0;             // pearls picked up in this run
     int rewardMultiplier = 1;            // the finish step reached; written by the finish steps
@@ -38,7 +41,8 @@ public:
     void Start() override;
     static void Reflect(Fields<LevelManager>& f) {
         f.Field("Levels", &LevelManager::Levels).Field("LevelContainer", &LevelManager::LevelContainer)
-            .Field("rushDuration", &LevelManager::rushDuration).Field("score", &LevelManager::score)
+            .Field("rushDuration", &LevelManager::rushDuration).Field("mermaidController", &LevelManager::mermaidController)
+            .Field("score", &LevelManager::score)
             .Field("pearlsCollected", &LevelManager::pearlsCollected)
             .Field("rewardMultiplier", &LevelManager::rewardMultiplier);
     }

@@ -3,17 +3,23 @@
 #include "game/LevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/services/Haptics.h"
 #include "platform/storage/PreferenceStore.h"
+#include "presentation/VFXController.h"
+#include "progress/CoinManager.h"
 
 namespace tt {
 namespace {
 bool ReadFlag(const char* key) { return PreferenceStore::GetInt(key, 1) == 1; }
+// The wallet's balance; a scene without a wallet can pay for nothing.
+int Balance() {
+    CoinManager* wallet = CoinManager::Instance.Get();
+    return wallet ? wallet->Coins() : 0;
+}
 }  // namespace
 
 void SaveSystem::Awake() { RegisterIfNone(Instance, this); }
 
-void SaveSystem::Start() { Haptics::SetEnabled(GetVibration()); }
+void SaveSystem::Start() { VFXController::EnableVibration(GetVibration()); }
 
 int SaveSystem::GetCurrentTempLevel() { return PreferenceStore::GetInt(PPK_TEMPLEVEL, 1); }
 
@@ -67,10 +73,39 @@ void SaveSystem::SetFirstLaunch(bool value) { PreferenceStore::SetInt(PPK_FIRST_
 bool SaveSystem::GetVibration() { return ReadFlag(PPK_VIBRATE); }
 
 void SaveSystem::SetVibration(bool isActive) {
-    Haptics::SetEnabled(isActive);
+    VFXController::EnableVibration(isActive);
     PreferenceStore::SetInt(PPK_VIBRATE, isActive ? 1 : 0);
 }
 
 int SaveSystem::GetStrengthLvl() { return PreferenceStore::GetInt(PPK_STRENGTH_LVL, 1); }
+
+void SaveSystem::AddStrengthLvl(int amount) { PreferenceStore::SetInt(PPK_STRENGTH_LVL, GetStrengthLvl() + amount); }
+
+void SaveSystem::RemoveStrengthLvl(int amount) {
+    int level = GetStrengthLvl() - amount;
+    if (level >= 1) PreferenceStore::SetInt(PPK_STRENGTH_LVL, level);
+}
+
+int SaveSystem::GetUpgradeCost(const std::string&) {
+    return PreferenceStore::GetInt(PPK_STRENGTH_LVL_COST, STRENGTH_LVL_START_UPGRADE_COST);
+}
+
+bool SaveSystem::CheckUpgradeCost(const std::string& type) { return Balance() >= GetUpgradeCost(type); }
+
+bool SaveSystem::Upgrade(const std::string& type) {
+    if (!CheckUpgradeCost(type)) return false;
+    int cost = GetUpgradeCost(type);
+    if (type == "strength") {
+        AddStrengthLvl(1);
+        if (CoinManager* wallet = CoinManager::Instance.Get()) wallet->RemoveCoins(cost);
+        // The step grows with the level just reached: 200, 230, 275, 335, ...
+        PreferenceStore::SetInt(PPK_STRENGTH_LVL_COST, cost + STRENGTH_LVL_UPGRADE_INCREASE_COST * GetStrengthLvl());
+    }
+    return true;
+}
+
+int SaveSystem::GetStartLongCost() { return START_LONG_UPGRADE_COST; }
+
+bool SaveSystem::CheckStartLongCost() { return Balance() >= START_LONG_UPGRADE_COST; }
 
 }  // namespace tt

@@ -15,7 +15,9 @@ Scene::Scene(std::string name, int buildIndex)
 Scene::~Scene() {
     tearingDown_ = true;
     // Routines first: their frames may hold handles into objects.
-    for (auto& r : routines_) r.handle.destroy();
+    // Entries of routines that ended with their owner this frame are already empty.
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
     routines_.clear();
     while (!root_->children_.empty()) DestroyNow(root_->children_.back().get());
     while (!detached_.empty()) DestroyNow(detached_.back().get());

@@ -1,4 +1,5 @@
-// Saved progress: fresh-install reads, the level choice, advancing and the high score.
+// Saved progress: fresh-install reads, the level choice, advancing, the high score, and the
+// strength and start-longer upgrades paid from the wallet.
 #include "progress/SaveSystem.h"
 
 #include <set>
@@ -6,6 +7,7 @@
 #include "game/LevelManager.h"
 #include "platform/core/Random.h"
 #include "platform/services/Haptics.h"
+#include "progress/CoinManager.h"
 #include "tests/support/GameTestScene.h"
 
 namespace tt::test {
@@ -108,6 +110,72 @@ TEST_F(SaveSystemTest, VibrationIsAppliedOnTheFirstFrame) {
     SaveSystem::SetVibration(true);
     EXPECT_TRUE(Haptics::Enabled());
     EXPECT_EQ(PreferenceStore::GetInt("VIBRATE"), 1);
+}
+
+class UpgradeTest : public GameTestScene {
+protected:
+    CoinManager* Wallet(int coins) {
+        PreferenceStore::SetInt("COINS", coins);
+        return scene().CreateObject("Wallet")->AddComponent<CoinManager>();
+    }
+};
+
+TEST_F(UpgradeTest, StrengthPricesFromAFreshInstall) {
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+    EXPECT_EQ(SaveSystem::GetUpgradeCost(), 200);
+    CoinManager* wallet = Wallet(100000);
+    std::vector<int> paid;
+    for (int i = 0; i < 7; ++i) {
+        int before = wallet->Coins();
+        ASSERT_TRUE(SaveSystem::Upgrade("strength"));
+        paid.push_back(before - wallet->Coins());
+    }
+    EXPECT_EQ(paid, (std::vector<int>{200, 230, 275, 335, 410, 500, 605}));
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 8);
+    EXPECT_EQ(SaveSystem::GetUpgradeCost(), 200 + 15 * (8 * 9 / 2 - 1));
+}
+
+TEST_F(UpgradeTest, ExactBalanceAndOneShort) {
+    CoinManager* wallet = Wallet(199);
+    EXPECT_FALSE(SaveSystem::CheckUpgradeCost());
+    EXPECT_FALSE(SaveSystem::Upgrade("strength"));
+    EXPECT_EQ(wallet->Coins(), 199);
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+    EXPECT_FALSE(PreferenceStore::HasKey("STRENGTH_LVL_COST")) << "nothing written";
+    wallet->AddCoins(1);
+    EXPECT_TRUE(SaveSystem::Upgrade("strength"));
+    EXPECT_EQ(wallet->Coins(), 0);
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 2);
+    EXPECT_EQ(SaveSystem::GetUpgradeCost("anything"), 230) << "one price whatever the type";
+}
+
+TEST_F(UpgradeTest, AnOtherTypeOnlyChecksThePrice) {
+    CoinManager* wallet = Wallet(500);
+    EXPECT_TRUE(SaveSystem::Upgrade("pearl"));
+    EXPECT_EQ(wallet->Coins(), 500);
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+    EXPECT_EQ(SaveSystem::GetUpgradeCost(), 200);
+    wallet->RemoveCoins(301);
+    EXPECT_FALSE(SaveSystem::Upgrade("pearl"));
+}
+
+TEST_F(UpgradeTest, RemoveStrengthLvlNeverGoesBelowOne) {
+    SaveSystem::AddStrengthLvl(2);
+    SaveSystem::RemoveStrengthLvl(5);
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 3) << "not clamped to 1: unchanged";
+    SaveSystem::RemoveStrengthLvl(2);
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+}
+
+TEST_F(UpgradeTest, StartLongerNumbers) {
+    EXPECT_EQ(SaveSystem::GetStartLongCost(), 250);
+    EXPECT_EQ(SaveSystem::START_LONG_INCREASE_COST, 50);
+    EXPECT_EQ(SaveSystem::START_LONG_MAX_TIMES, 2);
+    EXPECT_FALSE(SaveSystem::CheckStartLongCost()) << "no wallet in the scene";
+    CoinManager* wallet = Wallet(249);
+    EXPECT_FALSE(SaveSystem::CheckStartLongCost());
+    wallet->AddCoins(1);
+    EXPECT_TRUE(SaveSystem::CheckStartLongCost());
 }
 
 }  // namespace

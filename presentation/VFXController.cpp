@@ -1,0 +1,72 @@
+#include "presentation/VFXController.h"
+
+#include "game/GameManager.h"
+#include "platform/core/Euler.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/services/Haptics.h"
+#include "presentation/AudioManager.h"
+
+namespace tt {
+namespace {
+void Haptic(GameActionType action) {
+    if (GameManager* gm = GameManager::Instance.Get()) gm->Haptic(action);
+}
+
+// The rotation authored on the template's root (Euler degrees), identity when it has none.
+glm::quat TemplateRotation(const Template& fx) {
+    auto it = fx.object.find("rotation");
+    if (it == fx.object.end() || !it->is_array() || it->size() != 3) return glm::quat(1, 0, 0, 0);
+    return QuatFromEuler({(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()});
+}
+
+// The effect as a new top-level object, built at its final placement: its particles burst as
+// soon as it exists. Logs when the template is missing.
+void Spawn(const AssetRef<Template>& fx, const char* field, const glm::vec3& position,
+           const glm::quat* rotation = nullptr) {
+    if (!fx) {
+        Log::Error(std::string("VFXController: ") + field + " is not set");
+        return;
+    }
+    Instantiate(*fx, position, rotation ? *rotation : TemplateRotation(*fx));
+}
+}  // namespace
+
+void VFXController::Awake() { RegisterLatest(Instance, this); }
+
+void VFXController::EnableVibration(bool isActive) { Haptics::SetEnabled(isActive); }
+
+void VFXController::TailPickup(GameObject*) {
+    AudioManager::TailPickup();
+    Haptic(GameActionType::TailPickup);
+}
+
+// The pearl effect keeps the template's own rotation whatever the pearl's.
+void VFXController::PearlPickup(GameObject* t) {
+    AudioManager::CoinPickup();
+    Haptic(GameActionType::PearlPickup);
+    if (t) Spawn(pearlPickupFX, "pearlPickupFX", t->position());
+}
+
+// The hoop effect lies in the hoop's plane.
+void VFXController::HoopPickup(GameObject* t) {
+    AudioManager::BoostPickup();
+    Haptic(GameActionType::RushProgress);
+    if (t) {
+        glm::quat rotation = t->rotation();
+        Spawn(hoopPickupFX, "hoopPickupFX", t->position(), &rotation);
+    }
+}
+
+void VFXController::ObstacleWithHealthImpact(GameObject*) { Haptic(GameActionType::ObstacleHealthReduced); }
+
+void VFXController::ObstacleHit() { Haptic(GameActionType::ObstacleDestroyed); }
+
+void VFXController::ObstacleWithHealthDestroyed(GameObject* t) {
+    AudioManager::TargetDestroyed();
+    Haptic(GameActionType::ObstacleDestroyed);
+    // The shreds take the obstacle's colour once obstacles with health exist in the game.
+    if (t) Spawn(fishNetDestroyedFX, "fishNetDestroyedFX", t->position());
+}
+
+}  // namespace tt

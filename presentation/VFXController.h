@@ -1,0 +1,41 @@
+// VFXController: the game scene's one entry point for in-run feedback. Each pickup, hit and
+// destruction plays its sound through the audio manager, asks the game manager for its haptic
+// and, where the event has a visual, spawns a particle effect from a template at the place of
+// the event. The effects remove themselves (their particle systems destroy their objects when
+// done); the controller keeps no reference to them. It also owns the global haptics switch.
+//   if (VFXController* vfx = VFXController::Instance.Get()) vfx->PearlPickup(pearl);
+// Depends on: core, content, services (haptics); GameManager and AudioManager by Instance.
+#pragma once
+#include "platform/content/Assets.h"
+#include "platform/content/Reflect.h"
+#include "platform/content/Template.h"
+#include "platform/core/Component.h"
+
+namespace tt {
+
+class VFXController : public Component {
+public:
+    static inline Handle<VFXController> Instance;  // the controller created last
+
+    AssetRef<Template> pearlPickupFX;        // burst where a pearl was taken
+    AssetRef<Template> hoopPickupFX;         // ring burst in the plane of a hoop
+    AssetRef<Template> fishNetDestroyedFX;   // shreds of a destroyed obstacle; its root carries a particle system
+
+    // `t` is the object that was touched.
+    void TailPickup(GameObject* t);
+    void PearlPickup(GameObject* t);
+    void HoopPickup(GameObject* t);
+    void ObstacleWithHealthImpact(GameObject* t);
+    void ObstacleHit();
+    void ObstacleWithHealthDestroyed(GameObject* t);
+    // Switches the haptics service on or off; the haptic requests go on either way.
+    static void EnableVibration(bool isActive = true);
+
+    void Awake() override;
+    static void Reflect(Fields<VFXController>& f) {
+        f.Field("pearlPickupFX", &VFXController::pearlPickupFX).Field("hoopPickupFX", &VFXController::hoopPickupFX)
+            .Field("fishNetDestroyedFX", &VFXController::fishNetDestroyedFX);
+    }
+};
+
+}  // namespace tt

@@ -1,0 +1,80 @@
+#include "screens/UIManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "screens/GameplayScreen.h"
+
+namespace tt {
+
+void UIManager::Reflect(Fields<UIManager>& f) {
+    f.Field("HomeScreen", &UIManager::HomeScreen).Field("GameplayScreen", &UIManager::GameplayScreen)
+        .Field("FinishStepScreen", &UIManager::FinishStepScreen)
+        .Field("LevelCompleteScreen", &UIManager::LevelCompleteScreen)
+        .Field("LevelFailScreen", &UIManager::LevelFailScreen).Field("ShellRewardScreen", &UIManager::ShellRewardScreen)
+        .Field("_homeScreen", &UIManager::_homeScreen).Field("_gameplayScreen", &UIManager::_gameplayScreen)
+        .Field("_finishStepScreen", &UIManager::_finishStepScreen)
+        .Field("_levelCompleteScreen", &UIManager::_levelCompleteScreen)
+        .Field("_levelFailScreen", &UIManager::_levelFailScreen)
+        .Field("_shellRewardScreen", &UIManager::_shellRewardScreen).Field("InputRig", &UIManager::InputRig);
+}
+
+void UIManager::Awake() { RegisterLatest(Instance, this); }
+
+// The game scene always opens on the home screen with the touch-input rig on.
+void UIManager::Start() {
+    if (GameObject* rig = InputRig.Get()) rig->SetActive(true);
+    if (!_homeScreen) LoadHomeScreen();
+}
+
+void UIManager::Load(const AssetRef<Template>& screen, const char* name, Handle<GameObject>& live, bool rigActive) {
+    if (GameObject* rig = InputRig.Get())
+        rig->SetActive(rigActive);
+    else
+        Log::Error("UIManager: InputRig is not set");
+    ClearScreen();
+    if (!screen) {
+        Log::Error(std::string("UIManager: the ") + name + " template is not set");
+        return;
+    }
+    live = Instantiate(*screen, gameObject());
+}
+
+void UIManager::LoadHomeScreen() { Load(HomeScreen, "HomeScreen", _homeScreen, true); }
+void UIManager::LoadGameplayScreen() { Load(GameplayScreen, "GameplayScreen", _gameplayScreen, true); }
+void UIManager::LoadLevelFinishStep() { Load(FinishStepScreen, "FinishStepScreen", _finishStepScreen, false); }
+void UIManager::LoadWinScreen() { Load(LevelCompleteScreen, "LevelCompleteScreen", _levelCompleteScreen, false); }
+void UIManager::LoadLoseScreen() { Load(LevelFailScreen, "LevelFailScreen", _levelFailScreen, false); }
+void UIManager::LoadShellRewardScreen() { Load(ShellRewardScreen, "ShellRewardScreen", _shellRewardScreen, false); }
+
+void UIManager::ClearScreen() {
+    for (Handle<GameObject>* live :
+         {&_levelCompleteScreen, &_levelFailScreen, &_finishStepScreen, &_gameplayScreen, &_homeScreen}) {
+        if (GameObject* screen = live->Get()) scene().Destroy(screen);
+        live->Reset();
+    }
+}
+
+void UIManager::ReloadScene() {
+    ClearScreen();
+    Runtime::LoadScene(Runtime::ActiveBuildIndex());
+}
+
+tt::GameplayScreen* UIManager::LiveHud() const {
+    GameObject* hud = _gameplayScreen.Get();
+    return hud ? hud->GetComponent<tt::GameplayScreen>() : nullptr;
+}
+
+void UIManager::UpdateLevelProgress(float progress) {
+    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateProgress(progress, false);
+}
+
+void UIManager::UpdateRushProgress(float progress) {
+    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateRushProgress(progress, 0.2f);
+}
+
+void UIManager::UpdateScoreLabel(int score) {
+    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateScore(score);
+}
+
+}  // namespace tt

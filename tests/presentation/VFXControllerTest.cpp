@@ -1,0 +1,154 @@
+// In-run feedback: each event's sound, haptic and effect, the effects' placement and their
+// removal, the haptic throttle of worn-down obstacles and the vibration switch.
+#include "presentation/VFXController.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "game/GameManager.h"
+#include "platform/content/Template.h"
+#include "platform/core/Euler.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RegisterRender.h"
+#include "platform/core/Log.h"
+#include "platform/services/Haptics.h"
+#include "presentation/AudioManager.h"
+#include "progress/SaveSystem.h"
+#include "tests/support/GameTestScene.h"
+
+namespace tt::test {
+namespace {
+
+class VFXControllerTest : public GameTestScene {
+protected:
+    void SetUp() override {
+        GameTestScene::SetUp();
+        RegisterTemplateLoader();
+        RegisterRenderTypes();
+        Assets::SetRoot(std::filesystem::path(TT_SOURCE_DIR) / "assets");
+        Haptics::SetEnabled(true);
+        auto* audio = scene().CreateDetached("Audio")->AddComponent<AudioManager>();
+        auto clip = std::make_shared<AudioClip>();
+        clip->sampleRate = 1000;
+        clip->samples.assign(100, 0);
+        for (const char* name : {"TailPickup", "CoinPickup", "BoostPickup", "TargetDestroyed"}) {
+            Sound s;
+            s.name = name;
+            s.clip = AssetRef<AudioClip>{"test.wav", clip};
+            audio->sounds.push_back(s);
+        }
+        scene().AttachDetached(audio->gameObject(), nullptr);
+        scene().CreateObject("Game")->AddComponent<GameManager>();
+        vfx = scene().CreateObject("VFX")->AddComponent<VFXController>();
+        vfx->pearlPickupFX = Assets::Load<Template>("templates/fx/PearlPickup.json");
+        vfx->hoopPickupFX = Assets::Load<Template>("templates/fx/HoopPickup.json");
+        vfx->fishNetDestroyedFX = Assets::Load<Template>("templates/fx/FishNetDestroyed.json");
+        touched = scene().CreateObject("Touched");
+        touched->SetPosition({1, 2, 3});
+        touched->SetEulerAngles({0, 90, 0});
+        Frames(1);
+    }
+    void TearDown() override {
+        Haptics::SetEnabled(true);
+        GameTestScene::TearDown();
+    }
+    // What the journal holds, one line per record: "sound X", "haptic K[+rumble][ off]".
+    std::vector<std::string> Feedback() {
+        std::vector<std::string> out;
+        for (auto& r : Journal::Channel("sounds"))
+            if (r["event"] == "play") out.push_back("sound " + r["name"].get<std::string>());
+        for (auto& r : Journal::Channel("haptics"))
+            out.push_back("haptic " + r["kind"].get<std::string>() + (r["rumble"].get<bool>() ? "+rumble" : "") +
+                          (r["enabled"].get<bool>() ? "" : " off"));
+        return out;
+    }
+    std::vector<GameObject*> Effects() {
+        std::vector<GameObject*> out;
+        for (auto& root : scene().roots())
+            if (root->GetComponent<ParticleSystem>() && !root->destroyPending()) out.push_back(root.get());
+        return out;
+    }
+
+    VFXController* vfx = nullptr;
+    GameObject* touched = nullptr;
+};
+
+TEST_F(VFXControllerTest, EachEventsSoundHapticAndEffect) {
+    struct Case {
+        const char* what;
+        std::function<void()> event;
+        std::vector<std::string> feedback;
+        size_t effects;
+    };
+    const Case cases[] = {
+        {"tail pickup", [this] { vfx->TailPickup(touched); }, {"sound TailPickup", "haptic MediumImpact"}, 0},
+        {"pearl", [this] { vfx->PearlPickup(touched); }, {"sound CoinPickup", "haptic Selection"}, 1},
+        {"hoop", [this] { vfx->HoopPickup(touched); }, {"sound BoostPickup", "haptic RigidImpact"}, 1},
+        {"hazard hit", [this] { vfx->ObstacleHit(); }, {"haptic HeavyImpact+rumble"}, 0},
+        {"net worn", [this] { vfx->ObstacleWithHealthImpact(touched); }, {"haptic LightImpact"}, 0},
+        {"net destroyed", [this] { vfx->ObstacleWithHealthDestroyed(touched); },
+         {"sound TargetDestroyed", "haptic HeavyImpact+rumble"}, 1},
+    };
+    for (const Case& c : cases) {
+        Journal::Clear();
+        c.event();
+        EXPECT_EQ(Feedback(), c.feedback) << c.what;
+        std::vector<GameObject*> spawned = Effects();
+        ASSERT_EQ(spawned.size(), c.effects) << c.what;
+        for (GameObject* fx : spawned) {
+            EXPECT_TRUE(glm::all(glm::epsilonEqual(fx->position(), touched->position(), 1e-5f))) << c.what;
+            EXPECT_FALSE(fx->GetComponent<ParticleSystem>()->particles().empty()) << c.what << ": it bursts at once";
+        }
+        Frames(150);  // effects remove themselves; the throttle runs out
+        EXPECT_TRUE(Effects().empty()) << c.what;
+    }
+}
+
+TEST_F(VFXControllerTest, HoopEffectTakesTheHoopsRotationPearlEffectKeepsItsOwn) {
+    vfx->HoopPickup(touched);
+    vfx->PearlPickup(touched);
+    std::vector<GameObject*> spawned = Effects();
+    ASSERT_EQ(spawned.size(), 2u);
+    EXPECT_NEAR(std::abs(glm::dot(spawned[0]->rotation(), touched->rotation())), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(spawned[1]->rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f);
+}
+
+TEST_F(VFXControllerTest, TwoPearlsInOneFrame) {
+    Journal::Clear();
+    vfx->PearlPickup(touched);
+    vfx->PearlPickup(touched);
+    EXPECT_EQ(Effects().size(), 2u);
+    EXPECT_EQ(Feedback(), (std::vector<std::string>{"sound CoinPickup", "sound CoinPickup", "haptic Selection",
+                                                    "haptic Selection"}));
+}
+
+TEST_F(VFXControllerTest, WornDownHapticsAreThrottledToOnePerTenthOfASecond) {
+    Journal::Clear();
+    vfx->ObstacleWithHealthImpact(touched);
+    Frames(3);
+    vfx->ObstacleWithHealthImpact(touched);
+    Frames(4);
+    vfx->ObstacleWithHealthImpact(touched);
+    EXPECT_EQ(Feedback(), (std::vector<std::string>{"haptic LightImpact", "haptic LightImpact"}));
+}
+
+TEST_F(VFXControllerTest, VibrationOffStillPlaysSoundsAndEffects) {
+    SaveSystem::SetVibration(false);
+    EXPECT_FALSE(Haptics::Enabled());
+    EXPECT_EQ(PreferenceStore::GetInt("VIBRATE", 1), 0);
+    Journal::Clear();
+    vfx->PearlPickup(touched);
+    EXPECT_EQ(Feedback(), (std::vector<std::string>{"sound CoinPickup", "haptic Selection off"}));
+    EXPECT_EQ(Effects().size(), 1u);
+    VFXController::EnableVibration();
+    EXPECT_TRUE(Haptics::Enabled());
+}
+
+TEST_F(VFXControllerTest, AMissingTemplateIsLoggedAndSpawnsNothing) {
+    vfx->pearlPickupFX = {};
+    vfx->PearlPickup(touched);
+    EXPECT_TRUE(Effects().empty());
+    EXPECT_EQ(Log::Lines().back().text, "VFXController: pearlPickupFX is not set");
+}
+
+}  // namespace
+}  // namespace tt::test

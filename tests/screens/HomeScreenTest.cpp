@@ -1,0 +1,149 @@
+// The home screen: the level group for the current level, the strength upgrade through its
+// button, and the start-longer purchases of one showing.
+#include "screens/HomeScreen.h"
+
+#include "tests/screens/ScreensFixture.h"
+
+namespace tt::test {
+namespace {
+
+class HomeScreenTest : public ScreensFixture {
+protected:
+    // Builds the scene at a running level with a wallet, and runs its first frame.
+    HomeScreen* Open(int level, int coins = 0) {
+        PreferenceStore::SetInt("TEMPLEVEL", level);
+        PreferenceStore::SetInt("COINS", coins);
+        Build();
+        Frames(1);
+        return ui->_homeScreen->GetComponent<HomeScreen>();
+    }
+    static std::string Text(const Handle<Label>& label) { return label ? label->text : "<none>"; }
+};
+
+TEST_F(HomeScreenTest, LevelGroupForTheCurrentLevel) {
+    struct Case {
+        int level;
+        std::vector<std::string> numbers;  // slots 0..3
+        std::vector<bool> marked;          // slots 0..3
+        float fill;
+        bool pulse;
+    };
+    const Case cases[] = {
+        {1, {"1", "2", "3", "4"}, {true, false, false, false}, 0.0f, false},
+        {5, {"1", "2", "3", "4"}, {true, true, true, true}, 1.0f, true},
+        {7, {"6", "7", "8", "9"}, {true, true, false, false}, 0.25f, false},
+        {10, {"6", "7", "8", "9"}, {true, true, true, true}, 1.0f, true},
+        {11, {"11", "12", "13", "14"}, {true, false, false, false}, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        HomeScreen* home = Open(c.level);
+        EXPECT_EQ(home->currentLevelNb, c.level);
+        std::vector<std::string> numbers;
+        std::vector<bool> marked;
+        for (int k = 0; k < 4; ++k) {
+            GameObject* slot = home->levelsContainers[static_cast<size_t>(k)].Get();
+            numbers.push_back(slot->GetChild(1)->GetComponent<Label>()->text);
+            marked.push_back(slot->GetChild(0)->activeSelf());
+        }
+        EXPECT_EQ(numbers, c.numbers) << "level " << c.level;
+        EXPECT_EQ(marked, c.marked) << "level " << c.level;
+        EXPECT_FLOAT_EQ(home->levelsProgressBar->fillAmount, c.fill) << "level " << c.level;
+        GameObject* shell = home->levelsContainers[4].Get();
+        Seconds(1.0f);
+        EXPECT_NEAR(shell->localScale().x, c.pulse ? 1.2f : 1.0f, 0.01f) << "level " << c.level;
+        if (c.pulse) {
+            Seconds(1.0f);
+            EXPECT_NEAR(shell->localScale().x, 1.0f, 0.01f) << "level " << c.level << ": and back, endlessly";
+            Seconds(1.0f);
+            EXPECT_NEAR(shell->localScale().x, 1.2f, 0.01f) << "level " << c.level;
+        }
+        ReloadEmpty();
+    }
+}
+
+TEST_F(HomeScreenTest, StrengthUpgradeWithExactlyThePriceAndOneShort) {
+    HomeScreen* home = Open(1, 199);
+    EXPECT_EQ(Text(home->strengthLvlLabel), "LVL 1");
+    EXPECT_EQ(Text(home->strengthUpgradeCostLabel), "200");
+    EXPECT_EQ(Text(home->startLongerCostLabel), "250");
+    EXPECT_EQ(Text(home->coinsLabel), "199");
+    EXPECT_FALSE(home->strengthLvlIndicator->activeSelf());
+    size_t mark = SoundCount();
+    ASSERT_TRUE(Ui::ClickButton("StrengthButton"));
+    EXPECT_EQ(Played(mark), (std::vector<std::string>{"ButtonFail"}));
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+    EXPECT_EQ(wallet->Coins(), 199);
+
+    wallet->AddCoins(1);
+    EXPECT_FALSE(home->strengthLvlIndicator->activeSelf()) << "a wallet change elsewhere does not refresh it";
+    home->LoadUpgradeUI();
+    EXPECT_TRUE(home->strengthLvlIndicator->activeSelf());
+    mark = SoundCount();
+    ASSERT_TRUE(Ui::ClickButton("StrengthButton"));
+    EXPECT_EQ(Played(mark), (std::vector<std::string>{"Click"}));
+    EXPECT_EQ(wallet->Coins(), 0);
+    EXPECT_EQ(Text(home->strengthLvlLabel), "LVL 2");
+    EXPECT_EQ(Text(home->strengthUpgradeCostLabel), "230");
+    EXPECT_EQ(Text(home->coinsLabel), "0");
+    EXPECT_FALSE(home->strengthLvlIndicator->activeSelf());
+}
+
+TEST_F(HomeScreenTest, StartLongerTwicePerShowing) {
+    struct Case {
+        int coins;
+        std::vector<std::string> sounds;  // of the two presses
+        float tail;                       // the waiting mermaid's tail after them
+        bool buttonStays;
+    };
+    const Case cases[] = {
+        {499, {"Click", "ButtonFail"}, 0.6f + 0.5f, true},
+        {500, {"Click", "Click"}, 0.6f + 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        HomeScreen* home = Open(1, c.coins);
+        size_t mark = SoundCount();
+        ASSERT_TRUE(Ui::ClickButton("StartLongerButton"));
+        ASSERT_TRUE(Ui::ClickButton("StartLongerButton"));
+        EXPECT_EQ(Played(mark), c.sounds) << c.coins << " pearls";
+        EXPECT_NEAR(tail->LengthMultiplier(), c.tail, 1e-5f) << c.coins << " pearls";
+        EXPECT_EQ(manager->score, static_cast<int>(c.tail * 10.0f)) << "the score follows the tail";
+        EXPECT_EQ(home->startLongerBtn->activeSelf(), c.buttonStays) << c.coins << " pearls";
+        EXPECT_EQ(Text(home->coinsLabel), std::to_string(wallet->Coins()));
+        if (!c.buttonStays) {
+            mark = SoundCount();
+            home->StartLongerBtn();  // a third press: nothing, not even a sound
+            EXPECT_TRUE(Played(mark).empty());
+            EXPECT_EQ(wallet->Coins(), 0);
+        }
+        ReloadEmpty();
+    }
+}
+
+TEST_F(HomeScreenTest, EveryNewHomeScreenAllowsTwoPurchasesAgain) {
+    Open(1, 1000);
+    Ui::ClickButton("StartLongerButton");
+    Ui::ClickButton("StartLongerButton");
+    EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 2);
+    EXPECT_EQ(Ui::FindButton("StartLongerButton"), nullptr);
+    ui->ReloadScene();
+    Frames(2);
+    EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 0);
+    ASSERT_TRUE(Ui::ClickButton("StartLongerButton"));
+    EXPECT_EQ(wallet->Coins(), 250);
+    EXPECT_NEAR(tail->LengthMultiplier(), 1.1f, 1e-5f) << "the longer tail of the old scene is gone";
+}
+
+TEST_F(HomeScreenTest, StartButtonStartsTheRun) {
+    Open(3);
+    size_t mark = SoundCount();
+    ASSERT_TRUE(Ui::ClickButton("StartButton"));
+    EXPECT_EQ(Played(mark), (std::vector<std::string>{"Click"}));
+    EXPECT_TRUE(mermaid->isActive);
+    const auto& analytics = Journal::Channel("analytics");
+    ASSERT_FALSE(analytics.empty());
+    EXPECT_EQ(analytics.back()["event"], "mission_started");
+    EXPECT_EQ(analytics.back()["level"], 3);
+}
+
+}  // namespace
+}  // namespace tt::test

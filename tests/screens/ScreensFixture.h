@@ -1,0 +1,175 @@
+// ScreensFixture: the game scene cut down to what the screens meet: a canvas with the screen
+// manager and the shipped screen templates, the touch-input rig, a wallet, a sound table, the
+// game manager, the level manager with a one-row level table, and a bare mermaid with a tail.
+// The scene builder rebuilds the same scene on every load, so reloads can be followed.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "game/RegisterGame.h"
+#include "mermaid/MermaidController.h"
+#include "platform/animation/RegisterAnimation.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Template.h"
+#include "platform/input/RegisterInput.h"
+#include "platform/input/TouchInputRig.h"
+#include "platform/path/RegisterPath.h"
+#include "platform/physics/RegisterPhysics.h"
+#include "platform/render/RegisterRender.h"
+#include "platform/tween/RegisterTween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RegisterUi.h"
+#include "platform/ui/Ui.h"
+#include "presentation/AudioManager.h"
+#include "presentation/VFXController.h"
+#include "progress/CoinManager.h"
+#include "progress/SaveSystem.h"
+#include "screens/RegisterScreens.h"
+#include "screens/UIManager.h"
+#include "tests/support/GameTestScene.h"
+
+namespace tt::test {
+
+inline void RegisterForScreens() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterTemplateLoader();
+    RegisterAnimationTypes();
+    RegisterPathTypes();
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterTweenTypes();
+    RegisterUiTypes();
+    RegisterInputTypes();
+    RegisterGameTypes();
+    RegisterScreenTypes();
+}
+
+class ScreensFixture : public GameTestScene {
+protected:
+    void SetUp() override {
+        GameTestScene::SetUp();
+        RegisterForScreens();
+        Assets::SetRoot(std::filesystem::path(TT_SOURCE_DIR) / "assets");
+        SaveSystem::START_LONG_CURRENT_TIMES = 0;
+        Runtime::SetBuildList({{"Game", "scenes/Game.json"}});
+        Runtime::SetSceneBuilder([this](Scene&, const BuildEntry&) { Build(); });
+    }
+    void TearDown() override {
+        Ui::SetWorldToScreen(nullptr);
+        Runtime::SetSceneBuilder(nullptr);
+        GameTestScene::TearDown();
+    }
+
+    // Fills the active scene; the objects get their first frame with the next frame.
+    void Build() {
+        AudioManager* audio = scene().CreateDetached("Audio")->AddComponent<AudioManager>();
+        for (const std::string& name : AudioManager::NamesTheGamePlays()) {
+            Sound s;
+            s.name = name;
+            s.clip = Clip();
+            audio->sounds.push_back(s);
+        }
+        scene().AttachDetached(audio->gameObject(), nullptr);
+        scene().CreateObject("Game")->AddComponent<GameManager>();
+        wallet = scene().CreateObject("Wallet")->AddComponent<CoinManager>();
+        wallet->initialCoins = initialCoins;
+        wallet->Load();
+        scene().CreateObject("Save")->AddComponent<SaveSystem>();
+        vfx = scene().CreateObject("VFX")->AddComponent<VFXController>();
+
+        GameObject* container = scene().CreateObject("Levels");
+        GameObject* managerObject = scene().CreateDetached("LevelManager");
+        manager = managerObject->AddComponent<LevelManager>();
+        manager->LevelContainer = container;
+        Level row;
+        row.loseReward = loseReward;
+        auto level = std::make_shared<Template>();
+        level->file = "level.json";
+        level->object = Json::parse(R"({"name": "Level"})");
+        row.prefab = AssetRef<Template>{level->file, level};
+        manager->Levels.push_back(row);
+        scene().AttachDetached(managerObject, nullptr);
+
+        GameObject* body = scene().CreateObject("Mermaid");
+        mermaid = body->AddComponent<MermaidController>();
+        tailCount = scene().CreateObject("TailCount", body);
+        tailCount->SetLocalPosition({1, 0, 0});
+        mermaid->tailCountPos = tailCount;
+        GameObject* bone = scene().CreateObject("Tail", body);
+        tail = bone->AddComponent<TailChainAnimator>();
+        for (int i = 0; i < 3; ++i) {
+            bone = scene().CreateObject("Bone" + std::to_string(i), bone);
+            bone->SetLocalPosition({0, 0, -0.5f});
+        }
+
+        rig = scene().CreateObject("InputRig");
+        rig->AddComponent<TouchInputRig>();
+        rig->SetActive(false);  // the screen manager switches it on
+
+        GameObject* canvas = scene().CreateDetached("Screens");
+        canvas->AddComponent<Canvas>();
+        ui = canvas->AddComponent<UIManager>();
+        ui->HomeScreen = ScreenTemplate("HomeScreen");
+        ui->GameplayScreen = ScreenTemplate("GameplayScreen");
+        ui->FinishStepScreen = ScreenTemplate("FinishStepScreen");
+        ui->LevelCompleteScreen = ScreenTemplate("LevelCompleteScreen");
+        ui->LevelFailScreen = ScreenTemplate("LevelFailScreen");
+        ui->ShellRewardScreen = ScreenTemplate("ShellRewardScreen");
+        ui->InputRig = rig;
+        scene().AttachDetached(canvas, nullptr);
+    }
+    static AssetRef<Template> ScreenTemplate(const std::string& name) {
+        return Assets::Load<Template>("templates/screens/" + name + ".json");
+    }
+    static AssetRef<AudioClip> Clip() {
+        static auto clip = [] {
+            auto c = std::make_shared<AudioClip>();
+            c->sampleRate = 1000;
+            c->channels = 1;
+            c->samples.assign(100, 0);
+            return c;
+        }();
+        return {"test.wav", clip};
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    // The sounds played since `from` records, by name.
+    std::vector<std::string> Played(size_t from = 0) {
+        std::vector<std::string> out;
+        const auto& records = Journal::Channel("sounds");
+        for (size_t i = from; i < records.size(); ++i)
+            if (records[i]["event"] == "play") out.push_back(records[i]["name"].get<std::string>());
+        return out;
+    }
+    size_t SoundCount() { return Journal::Channel("sounds").size(); }
+    // The live screen roots under the screen manager, by name, including those being destroyed.
+    std::vector<std::string> ScreenNames() {
+        std::vector<std::string> out;
+        GameObject* canvas = UIManager::Instance->gameObject();
+        for (size_t i = 0; i < canvas->childCount(); ++i) out.push_back(canvas->GetChild(i)->name);
+        return out;
+    }
+    template <class T> T* On(const Handle<GameObject>& screen) { return screen ? screen->GetComponent<T>() : nullptr; }
+    Label* LabelAt(GameObject* root, const std::string& path) {
+        GameObject* o = root->Find(path);
+        return o ? o->GetComponent<Label>() : nullptr;
+    }
+
+    int initialCoins = 0;  // the wallet of a fresh install, for the next Build
+    int loseReward = 10;   // of the one row of the level table
+    CoinManager* wallet = nullptr;
+    VFXController* vfx = nullptr;
+    LevelManager* manager = nullptr;
+    MermaidController* mermaid = nullptr;
+    TailChainAnimator* tail = nullptr;
+    GameObject* tailCount = nullptr;
+    GameObject* rig = nullptr;
+    UIManager* ui = nullptr;
+};
+
+}  // namespace tt::test
