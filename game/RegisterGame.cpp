@@ -9,6 +9,7 @@
 #include "obstacles/RegisterObstacles.h"
 #include "platform/content/Operations.h"
 #include "progress/SaveSystem.h"
+#include "screens/RegisterScreens.h"
 #include "screens/TweenAnimate.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ClothMesh.h"
@@ -20,6 +21,7 @@ namespace tt {
 void RegisterGameTypes() {
     RegisterMermaidTypes();
     RegisterFinishTypes();
+    RegisterScreenTypes();
     RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");
