@@ -17,14 +17,21 @@ std::vector<ContentError> ValidateContent() {
         errors.push_back(e);
     }
     namespace fs = std::filesystem;
-    fs::path templateDir = Assets::PathOf("templates");
-    if (fs::is_directory(templateDir)) {
+    // Object templates live under templates/; the catalogue is a template at the top of catalogues/.
+    for (const char* folder : {"templates", "catalogues"}) {
+        fs::path dir = Assets::PathOf(folder);
+        if (!fs::is_directory(dir)) continue;
         std::vector<std::string> found;
-        for (auto& entry : fs::recursive_directory_iterator(templateDir))
+        auto add = [&](const fs::directory_entry& entry) {
             if (entry.is_regular_file() && entry.path().extension() == ".json")
                 found.push_back(fs::relative(entry.path(), Assets::Root()).generic_string());
+        };
+        if (std::string(folder) == "templates")
+            for (auto& entry : fs::recursive_directory_iterator(dir)) add(entry);
+        else
+            for (auto& entry : fs::directory_iterator(dir)) add(entry);
         std::sort(found.begin(), found.end());
-        templates = std::move(found);
+        templates.insert(templates.end(), found.begin(), found.end());
     }
     auto check = [&](const std::vector<std::string>& files, ContentKind kind) {
         for (auto& file : files) {

@@ -30,7 +30,12 @@ void LevelPrefab::Accelerate() {
 void LevelPrefab::Decelerate() {
     if (MermaidController* m = MermaidController::Instance.Get()) m->Decelerate();
 }
-void LevelPrefab::LastJump() {}
-void LevelPrefab::HasArrived() {}
+void LevelPrefab::LastJump() {
+    if (MermaidController* m = MermaidController::Instance.Get()) m->LastJump();
+}
+
+void LevelPrefab::HasArrived() {
+    if (MermaidController* m = MermaidController::Instance.Get()) m->HasArrived();
+}
 
 }  // namespace tt

@@ -4,11 +4,13 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
+#include "customisation/RegisterCustomisation.h"
 #include "mermaid/RegisterFinish.h"
 #include "mermaid/RegisterMermaid.h"
 #include "obstacles/RegisterObstacles.h"
 #include "platform/content/Operations.h"
 #include "progress/SaveSystem.h"
+#include "screens/RegisterScreens.h"
 #include "screens/TweenAnimate.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ClothMesh.h"
@@ -20,6 +22,8 @@ namespace tt {
 void RegisterGameTypes() {
     RegisterMermaidTypes();
     RegisterFinishTypes();
+    RegisterScreenTypes();
+    RegisterCustomisationTypes();
     RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");

@@ -1,5 +1,6 @@
 // The mermaid's tail: its length (her health and the run's score), its pattern, the pickups she
 // swims through and rush mode.
+#include "customisation/CharacterModel.h"
 #include "game/LevelManager.h"
 #include "mermaid/MermaidController.h"
 #include "mermaid/TailPickup.h"
@@ -38,6 +39,7 @@ void MermaidController::ChangeTailLength(float _value, bool isAddition) {
 
 void MermaidController::ChangeMaterial(const Pattern* newPattern) {
     if (newPattern == previousPattern) return;
+    if (CharacterModel* model = CharacterModel::Instance.Get()) model->LoadTailPattern(newPattern);
     previousPattern = newPattern;
 }
 

@@ -1,14 +1,41 @@
 #include "mermaid/TailPickup.h"
 
+#include <optional>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include "customisation/CharacterManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
+#include "progress/SaveData.h"
+#include "progress/SaveSystem.h"
 
 namespace tt {
 
-const Pattern* TailPickup::GetTailPattern() { return customPattern; }
+const Pattern* TailPickup::GetTailPattern() {
+    CharacterManager* manager = CharacterManager::Instance.Get();
+    if (!manager) return customPattern;
+    const Pattern* pattern = manager->GetCurrentTailPattern();
+    if (SaveSystem::GetCurrentTempLevel() % 6 == 0) {
+        // Each pickup draws its own from the patterns the player owns.
+        if (std::optional<UnlockedPatterns> owned = SaveData::ReadUnlockedPatternsFromJson()) {
+            std::vector<TailPatternShopData> entries = manager->CatalogueEntries(*owned);
+            if (!entries.empty()) {
+                const size_t i = static_cast<size_t>(Random::Range(0, static_cast<int>(entries.size())));
+                pattern = manager->GetTailPattern(entries[i].ID);
+            }
+        }
+    }
+    customPattern = pattern;
+    if (customPattern && customPattern->pickupMaterial)
+        if (auto* renderer = GetComponentInChildren<MeshRenderer>())
+            renderer->SetSharedMaterial(0, Material::Shared(customPattern->pickupMaterial));
+    return customPattern;
+}
 
 void TailPickup::Start() {
     GetTailPattern();

@@ -1,7 +1,10 @@
 // TailPickup: a tail pickup along the level's path. It spins about its own vertical axis and
-// carries the tail pattern it gives the mermaid, chosen on its first frame. The mermaid takes
-// it when she enters its trigger volume (tag "TailPickup") and destroys it.
-// Depends on: core, content (Reflect).
+// carries the tail pattern it gives the mermaid, chosen on its first frame: the selected one, or
+// on every sixth running level one drawn from the owned patterns of the unlock file (the
+// selected one when the file is absent or lists none the catalogue has); its first renderer
+// takes the pattern's pickup material. The mermaid takes it when she enters its trigger volume
+// (tag "TailPickup") and destroys it.
+// Depends on: core, content (Reflect), render; CharacterManager by Instance, SaveData, SaveSystem.
 #pragma once
 #include "platform/content/Reflect.h"
 #include "platform/core/Component.h"
@@ -16,7 +19,7 @@ public:
 
     const Pattern* customPattern = nullptr;  // the tail pattern this pickup gives; none until one is chosen
 
-    // The pickup's pattern: the one it carries (none by default).
+    // Chooses the pickup's pattern and returns it; none without a catalogue in the scene.
     const Pattern* GetTailPattern();
 
     void Start() override;

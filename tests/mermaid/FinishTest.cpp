@@ -4,7 +4,13 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "mermaid/RegisterFinish.h"
+#include "platform/content/Template.h"
 #include "platform/core/Euler.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RegisterRender.h"
+#include "platform/ui/RegisterUi.h"
+#include "presentation/FinishCameraController.h"
 
 namespace tt::test {
 namespace {
@@ -180,6 +186,56 @@ TEST_F(FinishTest, TheLowestStepBelowTheTailIsTheMultiplier) {
             }
         }
     }
+}
+
+// --- the shipped finish content ---
+
+class FinishContentTest : public FinishFixture {
+protected:
+    void SetUp() override {
+        FinishFixture::SetUp();
+        RegisterTemplateLoader();
+        RegisterRenderTypes();
+        RegisterUiTypes();
+        RegisterFinishTypes();
+        Assets::SetRoot(TT_SOURCE_DIR "/assets");
+    }
+    GameObject* Load(const std::string& file) { return Instantiate(*Assets::Load<Template>(file), nullptr); }
+};
+
+TEST_F(FinishContentTest, TheFinishAreaIsAStaircaseTheMeasurementCanRead) {
+    GameObject* area = Load("templates/finish/finish_area.json");
+    auto* finish = area->GetComponent<EndingSceneController>();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_TRUE(finish->finishSteps && finish->sittingPoint && finish->activeStepMaterial);
+    ASSERT_TRUE(finish->finishLight1 && finish->finishLight2 && finish->finishLight3);
+    GameObject* stairs = finish->finishSteps.Get();
+    ASSERT_GE(stairs->childCount(), 11u) << "at least ten steps below the seat";
+    for (size_t k = 0; k < stairs->childCount(); ++k) {
+        GameObject* step = stairs->GetChild(k);
+        SCOPED_TRACE(step->Path());
+        EXPECT_NE(step->GetComponent<MeshRenderer>(), nullptr);
+        if (k == 0) continue;
+        EXPECT_NE(step->GetComponentInChildren<WorldLabel>(true), nullptr);
+        EXPECT_LT(step->position().y, stairs->GetChild(k - 1)->position().y) << "steps descend";
+    }
+    EXPECT_GT(finish->sittingPoint->position().y, stairs->GetChild(0)->position().y);
+}
+
+TEST_F(FinishContentTest, TheFinishCameraHasItsLightAndConfetti) {
+    BuildFinish();
+    GameObject* camera = Load("templates/finish/finish_camera.json");
+    auto* finish = camera->GetComponent<FinishCameraController>();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_TRUE(finish->firstLight && finish->confettiParticles);
+    Frames(1);
+    EXPECT_FALSE(finish->confettiParticles->activeSelf());
+    finish->PlayConfetti();
+    Frames(1);
+    size_t flying = 0;
+    for (ParticleSystem* p : finish->confettiParticles->GetComponentsInChildren<ParticleSystem>())
+        flying += p->particles().size();
+    EXPECT_GT(flying, 100u) << "a burst, not a trickle";
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// SaveData: the unlock files, the lists of tail patterns and hair colours the player owns, kept
+// as compact JSON in the data directory ("/UnlockedPatterns.json", "/UnlockedHairMaterials.json";
+// records in UnlockRecords.h). Every operation reads or rewrites a whole file at the moment it is
+// called; nothing is cached. Writes are atomic, so a failed write leaves the previous file whole.
+// A file that exists but cannot be read or parsed is never replaced by a fresh list: it is moved
+// aside ("<name>.damaged-<n>"), the entries that can still be read from it are written back as
+// the new file, and both steps are logged. Entries keep their IDs as stored; callers that index a
+// catalogue with them bound-check (CharacterManager::CatalogueEntries).
+//   SaveData::AddAvailablePattern(3, true);                     // owned and paid
+//   if (auto owned = SaveData::ReadUnlockedPatternsFromJson())  // nothing when the file is absent
+//       n = owned->patterns.size();
+// Main thread only. Depends on: storage (DataDirectory, JsonSerializer), core/Log.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Component.h"
+#include "progress/UnlockRecords.h"
+
+namespace tt {
+
+class SaveData : public Component {
+public:
+    // Names in the data directory; DataDirectory reads the leading '/' as its root, so the names
+    // stay right whenever the data directory is set.
+    static inline const std::string UnlockedPatternsFilePath = "/UnlockedPatterns.json";
+    static inline const std::string UnlockedHairMaterialsFilePath = "/UnlockedHairMaterials.json";
+
+    // Writes the record over the pattern file (atomically; a failure is logged).
+    static void SaveUnlockedPatternsToJson(const UnlockedPatterns& _unlockedPatterns);
+    // Nothing when the pattern file is absent (or was damaged beyond any readable entry).
+    static std::optional<UnlockedPatterns> ReadUnlockedPatternsFromJson();
+    // Updates the entry with this ID in place (flags replaced, not combined) or appends one.
+    static void AddAvailablePattern(int _id, bool _payed = false, bool _watchVideo = false);
+
+    static void SaveUnlockedHairMaterialsToJson(const UnlockedHairMaterials& _unlockedHairs);
+    static std::optional<UnlockedHairMaterials> ReadUnlockedHairMaterialsFromJson();
+    static void AddAvailableHairMaterial(int _id, bool _payed = false, bool _watchVideo = false);
+
+    // Deletes the pattern file; the hair file stays.
+    static void ClearUnlockedPatterns();
+
+    // Names both files to the data directory, so the state dump lists them even while absent.
+    static void RegisterFiles();
+
+    static void Reflect(Fields<SaveData>&) {}
+};
+
+}  // namespace tt

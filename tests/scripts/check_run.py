@@ -1,0 +1,39 @@
+"""Checks the dump of tests/scripts/run.txt (a steered run of the first level): the mermaid swam
+the whole path without dying, took every tail pickup and most pearls on the way, jumped and sits
+at the finish rock's seat, and the screenshots hold frames.
+Usage: check_run.py DUMP SCREENSHOT..."""
+import json
+import math
+import os
+import sys
+
+dump = json.load(open(sys.argv[1]))
+objects = {}
+for o in dump["objects"]:
+    objects.setdefault(o["path"], o)
+by_tag = {}
+for o in dump["objects"]:
+    by_tag[o.get("tag")] = by_tag.get(o.get("tag"), 0) + 1
+
+mermaid = objects["Mermaid"]
+controller = mermaid["components"]["MermaidController"]
+assert not controller["isDead"], "the steered run should not die"
+assert controller["hasLastJumped"], "the run should reach the last jump"
+assert not controller["isActive"], "she should have arrived and stopped"
+
+seat = objects["LevelContainer/Level01/Finish/SittingPoint"]["position"]
+gap = math.dist(mermaid["position"], seat)
+assert gap < 0.01, f"she should sit at the finish seat, {gap:.2f} units away"
+
+# Level 1 has 7 tail pickups and 68 pearls; each taken pickup adds 0.5 to the tail (from 0.6).
+assert by_tag.get("TailPickup", 0) == 0, f"{by_tag.get('TailPickup')} tail pickups were missed"
+final_tail = controller["finalTailLength"]
+assert abs(final_tail - 4.1) < 1e-3, f"tail on arrival {final_tail}, expected 0.6 + 7 x 0.5"
+score = objects["LevelManager"]["components"]["LevelManager"]["score"]
+assert score == 41, f"score {score}, expected the tail length times ten"
+pearls_left = by_tag.get("Pearl", 0)
+assert pearls_left <= 30, f"{pearls_left} of 68 pearls left; the route should take most of them"
+
+for shot in sys.argv[2:]:
+    assert os.path.getsize(shot) > 10000, f"{shot} should hold a frame"
+print("run: arrived with tail %.1f, score %d, %d of 68 pearls taken" % (final_tail, score, 68 - pearls_left))
