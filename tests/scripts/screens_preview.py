@@ -6,7 +6,7 @@ the six screen templates, the touch-input rig and the effects controller) is add
 it in a scratch content root that links everything else to the real one. The copy is only for
 the run; the content itself is not changed.
 
-  tests/scripts/screens_preview.py --binary build/tests/screens/screens_preview \\
+  tests/scripts/screens_preview.py --binary build/app/tidetail \\
       --script tests/scripts/screens.txt [--assets assets] [--work out/screens]
 """
 import argparse
