@@ -7,6 +7,8 @@
 namespace tt {
 namespace {
 
+constexpr int kMaxDragPixels = 1000000;  // far past any window, well inside float's range
+
 bool ToNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -52,8 +54,11 @@ std::string Check(ScriptCommand& c) {
         }
         c.advancesTime = true;
     } else if (v == "drag") {
-        if (!argc(2, 2) || !ToNumber(w[0], c.number) || !ToNumber(w[1], c.number2) || c.number2 < 0)
-            return "drag needs a sideways distance in pixels and a duration in game seconds";
+        // The pointer moves in float pixels: a distance beyond float's range would put it at infinity.
+        if (!argc(2, 2) || !ToNumber(w[0], c.number) || !ToNumber(w[1], c.number2) || c.number2 < 0 ||
+            std::abs(c.number) > kMaxDragPixels)
+            return "drag needs a sideways distance in pixels (at most " + std::to_string(kMaxDragPixels) +
+                   " either way) and a duration in game seconds";
         c.advancesTime = true;
     } else if (v == "pref") {
         long n = 0;
