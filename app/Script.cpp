@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -16,11 +18,15 @@ bool ToNumber(const std::string& s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
-bool ToInt(const std::string& s, long& out) {
+// A whole number that fits the int it is stored in; strtol's own overflow (ERANGE) counts too.
+bool ToInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    errno = 0;
+    long n = std::strtol(s.c_str(), &end, 10);
+    if (!end || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return false;
+    out = static_cast<int>(n);
+    return true;
 }
 
 // Checks one command's arguments; returns an error message or "".
@@ -32,16 +38,14 @@ std::string Check(ScriptCommand& c) {
         if (!argc(1, 1) || !ToNumber(w[0], c.number) || c.number < 0) return "wait needs a number of game seconds";
         c.advancesTime = true;
     } else if (v == "frames") {
-        long n = 0;
+        int n = 0;
         if (!argc(1, 1) || !ToInt(w[0], n) || n < 0) return "frames needs a whole number of frames";
-        c.number = static_cast<double>(n);
+        c.number = n;
         c.advancesTime = true;
     } else if (v == "click") {
         if (!argc(1, 2)) return "click needs a button name and an optional index from 1";
         if (w.size() == 2) {
-            long n = 0;
-            if (!ToInt(w[1], n) || n < 1) return "click's index counts from 1";
-            c.count = static_cast<int>(n);
+            if (!ToInt(w[1], c.count) || c.count < 1) return "click's index counts from 1";
         }
     } else if (v == "tap") {
         if (w.size() == 0) {
@@ -61,10 +65,9 @@ std::string Check(ScriptCommand& c) {
                    " either way) and a duration in game seconds";
         c.advancesTime = true;
     } else if (v == "pref") {
-        long n = 0;
-        if (!argc(2, 2) || !ToInt(w[1], n) || n < INT32_MIN || n > INT32_MAX)
-            return "pref needs a key and a 32-bit integer value";
-        c.number = static_cast<double>(n);
+        int n = 0;
+        if (!argc(2, 2) || !ToInt(w[1], n)) return "pref needs a key and a 32-bit integer value";
+        c.number = n;
     } else if (v == "reload" || v == "quit") {
         if (!w.empty()) return v + " takes no argument";
     } else if (v == "call") {

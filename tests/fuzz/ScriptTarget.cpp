@@ -2,6 +2,7 @@
 // the script; the runner then drives a fake game through them, and every pointer event it sends
 // lies on the window's row (a tap inside the window, a drag along its middle).
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -57,7 +58,13 @@ int Script(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!error.message.empty(), "an error without a message");
         return 0;
     }
-    for (const ScriptCommand& c : *commands) FUZZ_CHECK(c.line >= 1 && c.line <= lines, "command on line " + std::to_string(c.line));
+    for (const ScriptCommand& c : *commands) {
+        FUZZ_CHECK(c.line >= 1 && c.line <= lines, "command on line " + std::to_string(c.line));
+        // What runs is what was written: counts are taken whole, never wrapped into an int.
+        if (c.verb == "frames") FUZZ_CHECK(c.number <= INT_MAX, "frames " + c.words[0] + " accepted");
+        if (c.verb == "click" && c.words.size() == 2)
+            FUZZ_CHECK(std::strtod(c.words[1].c_str(), nullptr) == c.count, "click index " + c.words[1] + " read as " + std::to_string(c.count));
+    }
 
     ScriptRunner runner(*commands);
     FakeGame game;
