@@ -1,5 +1,5 @@
 // RegisterPath: makes the path component kinds known to content by name
-// ("PathSpline", "PathFollower"). The app calls it once at start-up.
+// ("PathSpline", "PathFollower", "PathPlacer"). The app calls it once at start-up.
 // Depends on: content (ComponentTypes).
 #pragma once
 
