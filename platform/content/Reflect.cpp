@@ -49,8 +49,7 @@ void Codec<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected " + Expected());
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail("expected " + Expected());
-        c[i] = j[i].get<float>();
+        if (!NumberAs(j[i], c[i])) ctx.Fail("expected " + Expected());
     }
     out = {c[0], c[1], c[2], c[3]};
 }

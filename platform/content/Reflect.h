@@ -11,7 +11,10 @@
 // Depends on: core, nlohmann/json, glm.
 #pragma once
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,17 +113,49 @@ template <class T> concept Reflected = requires(Fields<T>& f) { T::Reflect(f); }
 
 // ------------------------------------------------------------------ scalar codecs
 
+// A JSON number as V; false when V cannot hold it: a fraction or a value past the ends of an
+// integer type, or a value past float's largest (it would read as infinity, which JSON cannot
+// write back: the next save would hold null).
+template <class V> bool NumberAs(const Json& j, V& out) {
+    if (!j.is_number()) return false;
+    using Limits = std::numeric_limits<V>;
+    if constexpr (std::is_integral_v<V>) {
+        if (j.is_number_unsigned()) {
+            auto n = j.get<uint64_t>();
+            if (n > static_cast<uint64_t>(Limits::max())) return false;
+        } else if (j.is_number_integer()) {
+            auto n = j.get<int64_t>();
+            if (n < static_cast<int64_t>(Limits::min()) ||
+                (n > 0 && static_cast<uint64_t>(n) > static_cast<uint64_t>(Limits::max())))
+                return false;
+        } else {
+            // Exact bounds as doubles: V's range is [-2^digits, 2^digits) (signed) or [0, 2^digits).
+            double d = j.get<double>();
+            double top = std::ldexp(1.0, Limits::digits);
+            if (std::trunc(d) != d || d >= top || d < (Limits::is_signed ? -top : 0.0)) return false;
+        }
+    } else {
+        double d = j.get<double>();
+        if (!(std::abs(d) <= static_cast<double>(Limits::max()))) return false;
+    }
+    out = j.get<V>();
+    return true;
+}
+
 template <class V> struct Codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static void Read(const Json& j, V& out, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected " + Expected());
-        if constexpr (std::is_integral_v<V>) {
-            if (!j.is_number_integer() && j.get<double>() != static_cast<double>(static_cast<long long>(j.get<double>())))
-                ctx.Fail("expected " + Expected());
-        }
-        out = j.get<V>();
+        if (!NumberAs(j, out)) ctx.Fail("expected " + Expected());
     }
     static OrderedJson Write(const V& v) { return v; }
-    static std::string Expected() { return std::is_integral_v<V> ? "an integer" : "a number"; }
+    static std::string Expected() {
+        using Limits = std::numeric_limits<V>;
+        if constexpr (std::is_integral_v<V>)
+            return "an integer from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+        else if constexpr (sizeof(V) < sizeof(double))
+            return "a number of at most 3.4e38 either way";
+        else
+            return "a number";
+    }
 };
 
 template <> struct Codec<bool> {
@@ -146,8 +181,7 @@ template <int N, class V> struct FloatArrayCodec {
     static void Read(const Json& j, V& out, LoadContext& ctx) {
         if (!j.is_array() || j.size() != N) ctx.Fail("expected " + Expected());
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) ctx.Fail("expected " + Expected());
-            out[i] = j[i].get<float>();
+            if (!NumberAs(j[i], out[i])) ctx.Fail("expected " + Expected());
         }
     }
     static OrderedJson Write(const V& v) {
