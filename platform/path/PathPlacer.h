@@ -26,7 +26,7 @@
 //   "alignToPath" true: each placed object takes the path's heading and frame as its rotation
 //                 (its own rotation is replaced: turn a model inside it with a child; with the
 //                 World height mode only the heading, so it stays upright); false: rotations stay
-//                 as authored
+//                 as authored (copies take this object's rotation)
 //
 //   { "name": "PearlLine", "components": [{ "type": "PathPlacer", "layout": "Row",
 //     "item": "templates/pickups/pearl.json", "count": 6, "distance": 120, "spacing": 3,
