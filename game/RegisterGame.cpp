@@ -10,6 +10,7 @@
 #include "obstacles/RegisterObstacles.h"
 #include "platform/content/Operations.h"
 #include "progress/SaveSystem.h"
+#include "screens/RegisterRewards.h"
 #include "screens/RegisterScreens.h"
 #include "screens/TweenAnimate.h"
 #include "presentation/AudioManager.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterMermaidTypes();
     RegisterFinishTypes();
     RegisterScreenTypes();
+    RegisterRewardTypes();
     RegisterCustomisationTypes();
     RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
