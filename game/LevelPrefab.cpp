@@ -15,8 +15,10 @@ PathSpline* FirstPathInScene() {
 
 void LevelPrefab::Awake() {
     RegisterLatest(Instance, this);
-    // The level is being attached to the scene as this runs, so its own path is found too.
-    pathSpline = FirstPathInScene();
+    // The root wakes before its children are active, so the level's own path, which is the
+    // scene's path once the level stands, is looked for among them first.
+    PathSpline* own = gameObject()->GetComponentInChildren<PathSpline>(true);
+    pathSpline = own ? own : FirstPathInScene();
 }
 
 void LevelPrefab::Start() {

@@ -1,6 +1,10 @@
 // The mermaid's moments: they run her concerns (path, tail, steering) in the order a frame needs.
 #include "mermaid/MermaidController.h"
 
+#include "mermaid/EndingSceneController.h"
+#include "presentation/CameraController.h"
+#include "screens/UIManager.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -44,6 +48,7 @@ void MermaidController::Start() {
     if (!pathFollower) Log::Error("MermaidController: no PathFollower on " + gameObject()->Path());
 
     TakePath();
+    if (EndingSceneController* ending = EndingSceneController::Instance.Get()) endingSittingPosition = ending->sittingPoint;
     ChangeTailLength(tailStartLength, false);
     rigBuilder = GetComponent<RigBuilder>();
     ChangeSpeed(speed);
@@ -54,6 +59,10 @@ void MermaidController::Start() {
 
 void MermaidController::Update() {
     MeasureProgress();
+    if (pathProgress >= 0.7f)
+        if (CameraController* camera = CameraController::Instance.Get()) camera->showWater = true;
+    if (!hasLastJumped && isActive)
+        if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateLevelProgress(pathProgress);
     xMovement = isSwerving && ReadTouchAxis ? ReadTouchAxis() * 1.5f : 0.0f;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "presentation/CameraController.h"
+#include "screens/GameplayScreen.h"
 
 namespace tt {
 
@@ -20,6 +21,7 @@ const glm::vec3 kSeatedModelPosition{0.0f, -3.0f, 0.0f};  // the model's local p
 }  // namespace
 
 void MermaidController::LastJump() {
+    if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->HideTailNumber();
     hasLastJumped = true;
     isSwerving = false;
     ChangeSpeed(speed * kLastJumpSpeedFactor);

@@ -8,7 +8,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioManager.h"
+#include "presentation/CameraController.h"
+#include "presentation/VFXController.h"
 #include "progress/SaveSystem.h"
+#include "screens/GameplayScreen.h"
+#include "screens/UIManager.h"
 
 namespace tt {
 
@@ -45,6 +49,7 @@ void MermaidController::ChangeMaterial(const Pattern* newPattern) {
 
 void MermaidController::RushMode(bool _isActive) {
     isRushMode = _isActive;
+    if (CameraController* camera = CameraController::Instance.Get()) camera->SpeedEffect(_isActive);
     if (_isActive) {
         AudioManager::FeverMode();
         ChangeSpeed(rushSpeed);
@@ -57,10 +62,18 @@ void MermaidController::RushMode(bool _isActive) {
 void MermaidController::OnTriggerEnter(const Contact& contact) {
     GameObject* other = contact.otherObject;
     if (!other) return;
+    VFXController* vfx = VFXController::Instance.Get();
     if (contact.otherTag == "TailPickup") {
+        if (vfx) vfx->TailPickup(other);
         TakeTailPickup(*other);
     } else if (contact.otherTag == "Pearl") {
+        if (vfx) vfx->PearlPickup(other);
+        if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->PearlPickedup(other->position());
         scene().Destroy(other);
+    } else if (contact.otherTag == "Hoop") {
+        if (!isRushMode)
+            if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateRushProgress(0.3f);
+        if (vfx) vfx->HoopPickup(other);
     }
 }
 

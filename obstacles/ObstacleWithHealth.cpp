@@ -7,6 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "presentation/VFXController.h"
+#include "screens/GameplayScreen.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tt {
@@ -61,7 +63,7 @@ void ObstacleWithHealth::ReduceHealth(float value) {
         if (tempH >= 1.0f) {
             // One impact report per call, whatever the excess; the rest is carried on.
             tempH -= 1.0f;
-            // The effects controller's ObstacleWithHealthImpact(this object) belongs here.
+            if (VFXController* vfx = VFXController::Instance.Get()) vfx->ObstacleWithHealthImpact(gameObject());
         }
     }
     if (health < 0.0f) health = 0.0f;
@@ -70,8 +72,8 @@ void ObstacleWithHealth::ReduceHealth(float value) {
 void ObstacleWithHealth::DestroyMe() {
     if (_isDestroyed) return;
     _isDestroyed = true;
-    // The effects controller's ObstacleWithHealthDestroyed(this object), then the gameplay
-    // screen's ShowObsacleDestroyedMessage(), belong here, before the object goes.
+    if (VFXController* vfx = VFXController::Instance.Get()) vfx->ObstacleWithHealthDestroyed(gameObject());
+    if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->ShowObsacleDestroyedMessage();
     scene().Destroy(gameObject());
 }
 

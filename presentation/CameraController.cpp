@@ -1,5 +1,7 @@
 #include "presentation/CameraController.h"
 
+#include "screens/UIManager.h"
+
 #include <glm/geometric.hpp>
 
 #include "game/GameManager.h"
@@ -138,6 +140,7 @@ void CameraController::ChangeToEndingCamera() {
         self->isPlayModeCam = false;
         if (GameObject* point = self->camTarget.Get()) Tween::MoveY(point, -0.5f, 0.5f).SetRelative();
         if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->EndingAnimation();
+        if (UIManager* ui = UIManager::Instance.Get()) ui->LoadLevelFinishStep();
     });
 }
 

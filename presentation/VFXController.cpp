@@ -1,9 +1,11 @@
 #include "presentation/VFXController.h"
 
 #include "game/GameManager.h"
+#include "obstacles/ObstacleWithHealth.h"
 #include "platform/core/Euler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/services/Haptics.h"
 #include "presentation/AudioManager.h"
 
@@ -22,13 +24,13 @@ glm::quat TemplateRotation(const Template& fx) {
 
 // The effect as a new top-level object, built at its final placement: its particles burst as
 // soon as it exists. Logs when the template is missing.
-void Spawn(const AssetRef<Template>& fx, const char* field, const glm::vec3& position,
-           const glm::quat* rotation = nullptr) {
+GameObject* Spawn(const AssetRef<Template>& fx, const char* field, const glm::vec3& position,
+                  const glm::quat* rotation = nullptr) {
     if (!fx) {
         Log::Error(std::string("VFXController: ") + field + " is not set");
-        return;
+        return nullptr;
     }
-    Instantiate(*fx, position, rotation ? *rotation : TemplateRotation(*fx));
+    return Instantiate(*fx, position, rotation ? *rotation : TemplateRotation(*fx));
 }
 }  // namespace
 
@@ -65,8 +67,20 @@ void VFXController::ObstacleHit() { Haptic(GameActionType::ObstacleDestroyed); }
 void VFXController::ObstacleWithHealthDestroyed(GameObject* t) {
     AudioManager::TargetDestroyed();
     Haptic(GameActionType::ObstacleDestroyed);
-    // The shreds take the obstacle's colour once obstacles with health exist in the game.
-    if (t) Spawn(fishNetDestroyedFX, "fishNetDestroyedFX", t->position());
+    if (!t) return;
+    GameObject* fx = Spawn(fishNetDestroyedFX, "fishNetDestroyedFX", t->position());
+    if (!fx) return;
+    // The shreds take the obstacle's colour as it was when it broke. The burst left as the effect
+    // was made, in the template's colour, so it is thrown again in the new one.
+    ParticleSystem* particles = fx->GetComponent<ParticleSystem>();
+    ObstacleWithHealth* obstacle = t->GetComponent<ObstacleWithHealth>();
+    if (!particles || !obstacle) {
+        Log::Error("VFXController: a destroyed obstacle needs its ObstacleWithHealth and an effect with a particle system");
+        return;
+    }
+    particles->startColor = obstacle->currentColor;
+    particles->Stop(true);
+    particles->Play();
 }
 
 }  // namespace tt

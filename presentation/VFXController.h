@@ -4,7 +4,8 @@
 // the event. The effects remove themselves (their particle systems destroy their objects when
 // done); the controller keeps no reference to them. It also owns the global haptics switch.
 //   if (VFXController* vfx = VFXController::Instance.Get()) vfx->PearlPickup(pearl);
-// Depends on: core, content, services (haptics); GameManager and AudioManager by Instance.
+// Depends on: core, content, render (particles), services (haptics); GameManager and
+// AudioManager by Instance, ObstacleWithHealth for the colour of a destroyed obstacle.
 #pragma once
 #include "platform/content/Assets.h"
 #include "platform/content/Reflect.h"
@@ -19,7 +20,7 @@ public:
 
     AssetRef<Template> pearlPickupFX;        // burst where a pearl was taken
     AssetRef<Template> hoopPickupFX;         // ring burst in the plane of a hoop
-    AssetRef<Template> fishNetDestroyedFX;   // shreds of a destroyed obstacle; its root carries a particle system
+    AssetRef<Template> fishNetDestroyedFX;   // shreds of a destroyed obstacle; its root carries a particle system, tinted with the obstacle's colour
 
     // `t` is the object that was touched.
     void TailPickup(GameObject* t);

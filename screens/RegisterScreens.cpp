@@ -33,6 +33,8 @@ void RegisterScreenTypes() {
     Operations::Bind<UIManager>("UIManager.LoadLoseScreen", &UIManager::LoadLoseScreen);
     Operations::Bind<UIManager>("UIManager.LoadShellRewardScreen", &UIManager::LoadShellRewardScreen);
     Operations::Bind<UIManager>("UIManager.ReloadScene", &UIManager::ReloadScene);
+    Operations::Bind<UIManager>("UIManager.UpdateRushProgress", &UIManager::UpdateRushProgress);
+    Operations::Bind<UIManager>("UIManager.UpdateLevelProgress", &UIManager::UpdateLevelProgress);
 }
 
 }  // namespace tt

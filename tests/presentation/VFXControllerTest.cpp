@@ -5,6 +5,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "game/GameManager.h"
+#include "obstacles/ObstacleWithHealth.h"
 #include "platform/content/Template.h"
 #include "platform/core/Euler.h"
 #include "platform/render/ParticleSystem.h"
@@ -41,10 +42,13 @@ protected:
         vfx = scene().CreateObject("VFX")->AddComponent<VFXController>();
         vfx->pearlPickupFX = Assets::Load<Template>("templates/fx/PearlPickup.json");
         vfx->hoopPickupFX = Assets::Load<Template>("templates/fx/HoopPickup.json");
-        vfx->fishNetDestroyedFX = Assets::Load<Template>("templates/fx/FishNetDestroyed.json");
+        vfx->fishNetDestroyedFX = Assets::Load<Template>("templates/obstacles/net_destroyed_fx.json");
         touched = scene().CreateObject("Touched");
         touched->SetPosition({1, 2, 3});
         touched->SetEulerAngles({0, 90, 0});
+        net = scene().CreateObject("Net");
+        net->SetPosition(touched->position());
+        net->AddComponent<ObstacleWithHealth>()->currentColor = Color{0.9f, 0.2f, 0.3f, 1.0f};
         Frames(1);
     }
     void TearDown() override {
@@ -70,6 +74,7 @@ protected:
 
     VFXController* vfx = nullptr;
     GameObject* touched = nullptr;
+    GameObject* net = nullptr;  // an obstacle with health, tinted red
 };
 
 TEST_F(VFXControllerTest, EachEventsSoundHapticAndEffect) {
@@ -85,7 +90,7 @@ TEST_F(VFXControllerTest, EachEventsSoundHapticAndEffect) {
         {"hoop", [this] { vfx->HoopPickup(touched); }, {"sound BoostPickup", "haptic RigidImpact"}, 1},
         {"hazard hit", [this] { vfx->ObstacleHit(); }, {"haptic HeavyImpact+rumble"}, 0},
         {"net worn", [this] { vfx->ObstacleWithHealthImpact(touched); }, {"haptic LightImpact"}, 0},
-        {"net destroyed", [this] { vfx->ObstacleWithHealthDestroyed(touched); },
+        {"net destroyed", [this] { vfx->ObstacleWithHealthDestroyed(net); },
          {"sound TargetDestroyed", "haptic HeavyImpact+rumble"}, 1},
     };
     for (const Case& c : cases) {
@@ -110,6 +115,16 @@ TEST_F(VFXControllerTest, HoopEffectTakesTheHoopsRotationPearlEffectKeepsItsOwn)
     ASSERT_EQ(spawned.size(), 2u);
     EXPECT_NEAR(std::abs(glm::dot(spawned[0]->rotation(), touched->rotation())), 1.0f, 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(spawned[1]->rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f);
+}
+
+TEST_F(VFXControllerTest, DestroyedObstacleShredsTakeItsColour) {
+    vfx->ObstacleWithHealthDestroyed(net);
+    std::vector<GameObject*> spawned = Effects();
+    ASSERT_EQ(spawned.size(), 1u);
+    auto* particles = spawned[0]->GetComponent<ParticleSystem>();
+    EXPECT_EQ(particles->startColor, (Color{0.9f, 0.2f, 0.3f, 1.0f}));
+    ASSERT_EQ(particles->particles().size(), static_cast<size_t>(particles->burstCount)) << "one burst, not two";
+    for (const Particle& p : particles->particles()) EXPECT_EQ(p.color, particles->startColor);
 }
 
 TEST_F(VFXControllerTest, TwoPearlsInOneFrame) {

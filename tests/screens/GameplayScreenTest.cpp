@@ -159,6 +159,7 @@ TEST_F(GameplayScreenTest, TailNumberFollowsTheMermaid) {
 }
 
 TEST_F(GameplayScreenTest, LevelBarAtOnceOrAnimated) {
+    mermaid->SetActive(false);  // a swimming mermaid writes her own progress to the bar every frame
     hud->UpdateProgress(0.5f);
     EXPECT_FLOAT_EQ(hud->levelProgress->fillAmount, 0.5f);
     hud->UpdateProgress(1.0f, true);

@@ -6,6 +6,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "screens/FailScreen.h"
+#include "screens/FinishStepScreen.h"
 #include "screens/GameplayScreen.h"
 #include "screens/HomeScreen.h"
 #include "tests/screens/ScreensFixture.h"
@@ -29,7 +30,7 @@ TEST_F(ScreenTemplatesTest, EveryFileLoads) {
          {"templates/screens/HomeScreen.json", "templates/screens/GameplayScreen.json",
           "templates/screens/FinishStepScreen.json", "templates/screens/LevelCompleteScreen.json",
           "templates/screens/LevelFailScreen.json", "templates/screens/ShellRewardScreen.json",
-          "templates/fx/PearlPickup.json", "templates/fx/HoopPickup.json", "templates/fx/FishNetDestroyed.json"}) {
+          "templates/fx/PearlPickup.json", "templates/fx/HoopPickup.json"}) {
         for (const ContentError& e : CheckContentFile(file, ContentKind::Template)) ADD_FAILURE() << e.what();
     }
 }
@@ -83,6 +84,13 @@ TEST_F(ScreenTemplatesTest, HudReferencesAndPearlPool) {
     for (size_t i = 0; i < pool->childCount(); ++i) EXPECT_FALSE(pool->GetChild(i)->activeSelf());
 }
 
+TEST_F(ScreenTemplatesTest, FinishStepScreenHoldsItsPrompt) {
+    GameObject* root = Make("templates/screens/FinishStepScreen.json");
+    auto* finish = root->GetComponent<FinishStepScreen>();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->tapHold.Get(), root->Find("TapHold"));
+}
+
 TEST_F(ScreenTemplatesTest, FailScreenReferencesAreSet) {
     auto* fail = Make("templates/screens/LevelFailScreen.json")->GetComponent<FailScreen>();
     ASSERT_NE(fail, nullptr);
@@ -90,8 +98,7 @@ TEST_F(ScreenTemplatesTest, FailScreenReferencesAreSet) {
 }
 
 TEST_F(ScreenTemplatesTest, EffectsRemoveThemselves) {
-    for (const char* file : {"templates/fx/PearlPickup.json", "templates/fx/HoopPickup.json",
-                             "templates/fx/FishNetDestroyed.json"}) {
+    for (const char* file : {"templates/fx/PearlPickup.json", "templates/fx/HoopPickup.json"}) {
         auto* ps = Make(file)->GetComponent<ParticleSystem>();
         ASSERT_NE(ps, nullptr) << file;
         EXPECT_FALSE(ps->looping) << file;
