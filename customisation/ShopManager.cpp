@@ -32,6 +32,14 @@ void SetMarker(GameObject* button, bool shown) {
     if (button && button->childCount() > 1) button->GetChild(1)->SetActive(shown);
 }
 
+// The price tag (child 2, when the template has one) of a hair colour for sale.
+void ShowPrice(GameObject* button, int price) {
+    if (button->childCount() < 3) return;
+    GameObject* tag = button->GetChild(2);
+    tag->SetActive(true);
+    if (auto* label = tag->GetComponentInChildren<Label>()) label->text = std::to_string(price);
+}
+
 void ScaleTab(const Handle<GameObject>& tab, float scale) {
     if (tab) Tween::Scale(tab.Get(), scale, ShopManager::kTabTweenSeconds);
 }
@@ -180,6 +188,7 @@ void ShopManager::LoadAvailableHairs() {
     for (const HairMaterialShopData& entry : entries) {
         const HairMaterial row = manager->hairsMaterial[static_cast<size_t>(entry.ID)];
         GameObject* button = AddItemButton(grid, row.thumb, entry.ID == selected);
+        if (!entry.payed) ShowPrice(button, row.price);
         Handle<GameObject> self(button), gridHandle(grid);
         button->GetComponent<Button>()->SetOnClick([shop = Handle<ShopManager>(this), entry, row, self, gridHandle] {
             if (shop) shop->OnHairClicked(entry, row, self, gridHandle);

@@ -7,7 +7,8 @@
 // catalogue: a colour the hair file does not hold is added to it unpaid, so the shop offers it.
 // Entries whose ID is no row of the catalogue are skipped (CharacterManager::CatalogueEntries).
 // The choice button template: a Button on its root, child 0 an image for the item's thumbnail,
-// child 1 the selection marker.
+// child 1 the selection marker, and optionally child 2 a price tag with a label, shown on the
+// hair colours for sale.
 // Depends on: core, content, tween, ui; CharacterManager, CharacterModel, SaveData, CoinManager.
 #pragma once
 #include "platform/content/Assets.h"

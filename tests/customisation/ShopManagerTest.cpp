@@ -202,6 +202,12 @@ TEST_F(ShopManagerTest, FirstHairTabListsEveryColourAndAddsTheMissingOnesUnpaid)
     EXPECT_TRUE(file.patterns[0].payed);  // the prize
     EXPECT_FALSE(file.patterns[2].payed);  // colour 1, offered for its price
     EXPECT_EQ(MarkedAt(HairGrid()), std::vector<int>{1}) << "colour 0 is the selection";
+    auto price = [&](int i) {
+        GameObject* tag = Buttons(HairGrid())[static_cast<size_t>(i)]->GetChild(2);
+        return tag->activeSelf() ? tag->GetComponentInChildren<Label>()->text : "";
+    };
+    EXPECT_EQ(price(0), "") << "owned colours carry no price";
+    EXPECT_EQ(price(3), "200") << "colour 2 is for sale";
 
     const size_t before = HairGrid()->childCount();
     shop->LoadPatternPanel();
