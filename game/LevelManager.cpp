@@ -6,6 +6,8 @@
 #include "platform/core/Scene.h"
 #include "platform/services/Analytics.h"
 #include "presentation/AudioManager.h"
+#include "presentation/CameraController.h"
+#include "presentation/FinishCameraController.h"
 #include "progress/SaveSystem.h"
 #include "screens/GameplayScreen.h"
 #include "screens/UIManager.h"
@@ -62,13 +64,20 @@ void LevelManager::LevelStart() {
 void LevelManager::LevelComplete() {
     Analytics::MissionComplete();
     AudioManager::LevelSuccess();
+    if (CameraController* camera = CameraController::Instance.Get()) camera->StopWaterSFX();
+    if (FinishCameraController* finish = FinishCameraController::Instance.Get()) finish->PlayConfetti();
     if (UIManager* ui = Screens()) ui->LoadWinScreen();
 }
 
 void LevelManager::LevelFailed() {
     Analytics::MissionFailed();
     AudioManager::LevelFail();
+    if (CameraController* camera = CameraController::Instance.Get()) camera->StopWaterSFX();
     if (UIManager* ui = Screens()) ui->LoadLoseScreen();
+}
+
+void LevelManager::LevelFinishStepTailCalculation() {
+    if (MermaidController* mermaid = mermaidController.Get()) mermaid->FinishStepTailAnimation();
 }
 
 void LevelManager::ReloadLevel() { Runtime::LoadScene(Runtime::ActiveBuildIndex()); }

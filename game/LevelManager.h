@@ -29,6 +29,7 @@ public:
     void LevelStart();
     void LevelComplete();
     void LevelFailed();
+    void LevelFinishStepTailCalculation();
     void ReloadLevel();
     void EditScore(int value);
     void AddScore(int value);

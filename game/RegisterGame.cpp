@@ -42,6 +42,7 @@ void RegisterGameTypes() {
     Operations::Bind<LevelManager>("LevelManager.LevelComplete", &LevelManager::LevelComplete);
     Operations::Bind<LevelManager>("LevelManager.LevelFailed", &LevelManager::LevelFailed);
     Operations::Bind<LevelManager>("LevelManager.ReloadLevel", &LevelManager::ReloadLevel);
+    Operations::Bind<LevelManager>("LevelManager.LevelFinishStepTailCalculation", &LevelManager::LevelFinishStepTailCalculation);
     Operations::Bind<LevelPrefab>("LevelPrefab.Accelerate", &LevelPrefab::Accelerate);
     Operations::Bind<LevelPrefab>("LevelPrefab.Decelerate", &LevelPrefab::Decelerate);
     Operations::Bind<LevelPrefab>("LevelPrefab.LastJump", &LevelPrefab::LastJump);
