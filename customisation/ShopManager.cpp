@@ -170,21 +170,22 @@ void ShopManager::LoadAvailableHairs() {
     hairGridBuilt_ = true;
     DestroyChildren(grid);
     // A fresh install owns the first colour; every other colour of the catalogue is offered
-    // unpaid until it is bought.
-    if (!SaveData::ReadUnlockedHairMaterialsFromJson()) SaveData::AddAvailableHairMaterial(0, true, false);
-    {
-        const std::optional<UnlockedHairMaterials> held = SaveData::ReadUnlockedHairMaterialsFromJson();
-        for (const HairMaterial& row : manager->hairsMaterial) {
-            const bool inFile = held && std::any_of(held->patterns.begin(), held->patterns.end(),
-                                                    [&](const HairMaterialShopData& e) { return e.ID == row.ID; });
-            if (!inFile) SaveData::AddAvailableHairMaterial(row.ID, false, false);
-        }
+    // unpaid until it is bought. The file is written once, only when it gains entries.
+    std::optional<UnlockedHairMaterials> read = SaveData::ReadUnlockedHairMaterialsFromJson();
+    UnlockedHairMaterials file = read.value_or(UnlockedHairMaterials{});
+    bool grown = !read;
+    if (!read) file.patterns.push_back({0, true, false});
+    for (int id = 0; id < static_cast<int>(manager->hairsMaterial.size()); ++id) {
+        const bool held = std::any_of(file.patterns.begin(), file.patterns.end(),
+                                      [&](const HairMaterialShopData& e) { return e.ID == id; });
+        if (held) continue;
+        file.patterns.push_back({id, false, false});
+        grown = true;
     }
-    const std::optional<UnlockedHairMaterials> file = SaveData::ReadUnlockedHairMaterialsFromJson();
+    if (grown) SaveData::SaveUnlockedHairMaterialsToJson(file);
     const HairMaterial* current = manager->GetCurrentHairMaterial();
     const int selected = current ? current->ID : 0;
-    std::vector<HairMaterialShopData> entries;
-    if (file) entries = manager->CatalogueEntries(*file);
+    const std::vector<HairMaterialShopData> entries = manager->CatalogueEntries(file);
     for (const HairMaterialShopData& entry : entries) {
         const HairMaterial row = manager->hairsMaterial[static_cast<size_t>(entry.ID)];
         GameObject* button = AddItemButton(grid, row.thumb, entry.ID == selected);
