@@ -1,11 +1,15 @@
 #include "app/Script.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 namespace tt {
 namespace {
+
+constexpr int kMaxDragPixels = 1000000;  // far past any window, well inside float's range
 
 bool ToNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -14,11 +18,15 @@ bool ToNumber(const std::string& s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
-bool ToInt(const std::string& s, long& out) {
+// A whole number that fits the int it is stored in; strtol's own overflow (ERANGE) counts too.
+bool ToInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    errno = 0;
+    long n = std::strtol(s.c_str(), &end, 10);
+    if (!end || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return false;
+    out = static_cast<int>(n);
+    return true;
 }
 
 // Checks one command's arguments; returns an error message or "".
@@ -30,16 +38,14 @@ std::string Check(ScriptCommand& c) {
         if (!argc(1, 1) || !ToNumber(w[0], c.number) || c.number < 0) return "wait needs a number of game seconds";
         c.advancesTime = true;
     } else if (v == "frames") {
-        long n = 0;
+        int n = 0;
         if (!argc(1, 1) || !ToInt(w[0], n) || n < 0) return "frames needs a whole number of frames";
-        c.number = static_cast<double>(n);
+        c.number = n;
         c.advancesTime = true;
     } else if (v == "click") {
         if (!argc(1, 2)) return "click needs a button name and an optional index from 1";
         if (w.size() == 2) {
-            long n = 0;
-            if (!ToInt(w[1], n) || n < 1) return "click's index counts from 1";
-            c.count = static_cast<int>(n);
+            if (!ToInt(w[1], c.count) || c.count < 1) return "click's index counts from 1";
         }
     } else if (v == "tap") {
         if (w.size() == 0) {
@@ -52,14 +58,16 @@ std::string Check(ScriptCommand& c) {
         }
         c.advancesTime = true;
     } else if (v == "drag") {
-        if (!argc(2, 2) || !ToNumber(w[0], c.number) || !ToNumber(w[1], c.number2) || c.number2 < 0)
-            return "drag needs a sideways distance in pixels and a duration in game seconds";
+        // The pointer moves in float pixels: a distance beyond float's range would put it at infinity.
+        if (!argc(2, 2) || !ToNumber(w[0], c.number) || !ToNumber(w[1], c.number2) || c.number2 < 0 ||
+            std::abs(c.number) > kMaxDragPixels)
+            return "drag needs a sideways distance in pixels (at most " + std::to_string(kMaxDragPixels) +
+                   " either way) and a duration in game seconds";
         c.advancesTime = true;
     } else if (v == "pref") {
-        long n = 0;
-        if (!argc(2, 2) || !ToInt(w[1], n) || n < INT32_MIN || n > INT32_MAX)
-            return "pref needs a key and a 32-bit integer value";
-        c.number = static_cast<double>(n);
+        int n = 0;
+        if (!argc(2, 2) || !ToInt(w[1], n)) return "pref needs a key and a 32-bit integer value";
+        c.number = n;
     } else if (v == "reload" || v == "quit") {
         if (!w.empty()) return v + " takes no argument";
     } else if (v == "call") {

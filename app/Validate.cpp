@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/content/Assets.h"
+#include "game/ContentRules.h"
 #include "platform/content/Template.h"
 
 namespace tt {
@@ -41,6 +42,11 @@ std::vector<ContentError> ValidateContent() {
     };
     check(scenes, ContentKind::Scene);
     check(templates, ContentKind::Template);
+    // Only content that loads can be held to the game's rules.
+    if (errors.empty()) {
+        auto ruleErrors = CheckGameRules();
+        errors.insert(errors.end(), ruleErrors.begin(), ruleErrors.end());
+    }
     return errors;
 }
 

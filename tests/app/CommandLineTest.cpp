@@ -93,7 +93,9 @@ TEST_F(CommandLine, ExitCodesForUsageScriptsContentAndScenes) {
 }
 
 TEST_F(CommandLine, ValidateReportsEveryBrokenFileAndExitsOne) {
-    EXPECT_EQ(Run("--validate"), 0) << Output();
+    // Files that load but hold no game: the game's own rules speak.
+    EXPECT_EQ(Run("--validate"), 1) << Output();
+    EXPECT_NE(Output().find("scenes/Game.json: /: the game scene needs a LevelManager"), std::string::npos) << Output();
     fs::create_directories(dir / "content/templates");
     Write("content/templates/broken.json", R"({"name":"B","children":[{"name":"C","scale":[1,1]}]})");
     Write("content/scenes/Other.json", R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})");
