@@ -5,6 +5,7 @@
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
 #include "customisation/RegisterCustomisation.h"
+#include "customisation/RegisterShop.h"
 #include "mermaid/RegisterFinish.h"
 #include "mermaid/RegisterMermaid.h"
 #include "obstacles/RegisterObstacles.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterFinishTypes();
     RegisterScreenTypes();
     RegisterCustomisationTypes();
+    RegisterShopTypes();
     RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");
