@@ -5,6 +5,7 @@
 #include "game/LevelManager.h"
 #include "game/LevelPrefab.h"
 #include "customisation/RegisterCustomisation.h"
+#include "customisation/RegisterShop.h"
 #include "mermaid/RegisterFinish.h"
 #include "mermaid/RegisterMermaid.h"
 #include "obstacles/RegisterObstacles.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     RegisterScreenTypes();
     RegisterRewardTypes();
     RegisterCustomisationTypes();
+    RegisterShopTypes();
     RegisterObstaclesTypes();
     ComponentTypes::Register<GameManager>("GameManager");
     ComponentTypes::Register<LevelManager>("LevelManager");

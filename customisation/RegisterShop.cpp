@@ -1,0 +1,27 @@
+#include "customisation/RegisterShop.h"
+
+#include "customisation/ShopManager.h"
+#include "platform/content/ComponentTypes.h"
+#include "platform/content/Operations.h"
+#include "presentation/UW.h"
+#include "presentation/WaterColor.h"
+#include "screens/SettingsMenu.h"
+
+namespace tt {
+
+void RegisterShopTypes() {
+    ComponentTypes::Register<ShopManager>("ShopManager");
+    ComponentTypes::Register<SettingsMenu>("SettingsMenu");
+    ComponentTypes::Register<WaterColor>("WaterColor");
+    ComponentTypes::Register<UW>("UW");
+    Operations::Bind<ShopManager>("ShopManager.LoadHairPanel", &ShopManager::LoadHairPanel);
+    Operations::Bind<ShopManager>("ShopManager.LoadTailPanel", &ShopManager::LoadTailPanel);
+    Operations::Bind<ShopManager>("ShopManager.LoadPatternPanel", &ShopManager::LoadPatternPanel);
+    Operations::Bind<ShopManager>("ShopManager.ChangeSkin", &ShopManager::ChangeSkin);
+    Operations::Bind<ShopManager>("ShopManager.CloseShop", &ShopManager::CloseShop);
+    Operations::Bind<SettingsMenu>("SettingsMenu.ToggleMenu", &SettingsMenu::ToggleMenu);
+    Operations::Bind<SettingsMenu>("SettingsMenu.VibrateBtn", &SettingsMenu::VibrateBtn);
+    Operations::Bind<SettingsMenu>("SettingsMenu.SoundBtn", &SettingsMenu::SoundBtn);
+}
+
+}  // namespace tt
