@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# A level of the game scene played in a real window under Xvfb, driven by xdotool like a finger:
+# a click on the start button, a drag to the right and one to the left, and a tap once the finish
+# step screen is up. The game writes a state dump every half second of game time (its automation
+# script does nothing else), which this script reads to follow the run and to check it: the run
+# started, each drag moved her sideways the way it went, the tap unrolled her tail and the level
+# was won. X screenshots of the run and of the result.
+#   tests/e2e/window_run.sh BUILD_DIR OUT_DIR
+set -euo pipefail
+build="$1"
+out="$2"
+mkdir -p "$out"
+rm -f "$out"/*.json "$out"/*.png
+live="$out/live.json"
+
+# The bonus level (the same one whatever the table's length): few hazards, so the centre line
+# and two short drags reach the finish.
+{
+  echo "pref TEMPLEVEL 8"
+  for _ in $(seq 240); do echo "wait 0.5"; echo "dump $live"; done
+} >"$out/dumps.txt"
+
+display=":$((90 + RANDOM % 500))"
+Xvfb "$display" -screen 0 540x960x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+game=""
+trap 'kill $game "$xvfb" 2>/dev/null || true' EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$build/app/tidetail" --data-dir "$out/data" --script "$out/dumps.txt" >"$out/game.log" 2>&1 &
+game=$!
+window=$(xdotool search --sync --onlyvisible --name Tidetail | head -n 1)
+
+# Reads a value from the latest dump: "screen" (the screens shown), "offset" (her sideways
+# offset on the path), "distance" (path progress).
+probe() {
+  python3 - "$live" "$1" <<'PY' 2>/dev/null || echo "?"
+import json, sys
+d = json.load(open(sys.argv[1]))
+objects = {o["path"]: o for o in d["objects"]}
+mermaid = objects["Mermaid"]["components"]
+if sys.argv[2] == "screen":
+    print(",".join(p for p in objects if p.startswith("Screens/") and p.count("/") == 1))
+elif sys.argv[2] == "offset":
+    print(mermaid["PathFollower"]["motionOffset"][0])
+else:
+    print(mermaid["MermaidController"]["pathProgress"])
+PY
+}
+wait_for() {  # wait_for WHAT PATTERN SECONDS
+  for _ in $(seq $((${3} * 10))); do
+    [[ "$(probe "$1")" =~ $2 ]] && return 0
+    sleep 0.1
+  done
+  echo "window run: no '$2' in $1 after $3 s (last: $(probe "$1"))" >&2
+  return 1
+}
+drag() {  # drag DX: a finger held at the middle of the window, moved sideways, released
+  xdotool mousemove --window "$window" 270 600 mousedown 1
+  for step in $(seq 10); do xdotool mousemove --window "$window" $((270 + $1 * step / 10)) 600; sleep 0.03; done
+  xdotool mouseup 1
+}
+
+wait_for screen HomeScreen 20
+xdotool mousemove --window "$window" 270 433 click 1  # the start button ("TAP TO SWIM")
+wait_for screen GameplayScreen 10
+
+drag 120
+sleep 1.2
+right=$(probe offset)
+import -window root "$out/x-run.png"
+drag -240
+sleep 1.2
+left=$(probe offset)
+
+wait_for screen FinishStepScreen 90
+import -window root "$out/x-finish.png"
+xdotool mousemove --window "$window" 270 480 click 1
+wait_for screen LevelCompleteScreen 20
+sleep 1
+import -window root "$out/x-win.png"
+cp "$live" "$out/result.json"
+kill "$game" 2>/dev/null || true
+
+python3 - "$out/result.json" "$right" "$left" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+right, left = float(sys.argv[2]), float(sys.argv[3])
+assert right > 1.0, f"a drag to the right moves her right: offset {right}"
+assert left < right - 2.0, f"a drag to the left moves her back left: {right} then {left}"
+levels = next(o["components"]["LevelManager"] for o in d["objects"] if "LevelManager" in o["components"])
+assert levels["rewardMultiplier"] >= 1, "the tap unrolled her tail over the steps"
+print(f"window run: offset {right:.1f} after the right drag, {left:.1f} after the left one, "
+      f"won with multiplier {levels['rewardMultiplier']}, {d['frame']} frames")
+PY
+for shot in x-run x-finish x-win; do test -s "$out/$shot.png"; done
