@@ -1,6 +1,7 @@
 #include "game/ContentRules.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "game/Level.h"
@@ -8,32 +9,39 @@
 #include "platform/content/Template.h"
 #include "platform/path/PathSpline.h"
 #include "presentation/AudioManager.h"
+#include "progress/PrizesManager.h"
 
 namespace tt {
 namespace {
 
 constexpr float kSeatReach = 8.0f;  // how near the path's end must come to the seat, in units
 
-// Finds the first component entry of a kind in a scene or template description.
-const Json* FindComponent(const Json& object, const std::string& type, std::string& path, const std::string& at) {
+// Finds the first component entry of a kind in a scene or template description, looking into
+// the templates an object includes (the path then names the template file).
+std::optional<Json> FindComponent(const Json& object, const std::string& type, std::string& path, const std::string& at) {
     if (object.contains("components") && object["components"].is_array())
         for (size_t i = 0; i < object["components"].size(); ++i)
             if (object["components"][i].value("type", "") == type) {
                 path = at + "/components/" + std::to_string(i);
-                return &object["components"][i];
+                return object["components"][i];
             }
+    if (object.contains("template") && object["template"].is_string()) {
+        const std::string file = object["template"].get<std::string>();
+        if (std::optional<Json> found = FindComponent(Assets::ReadJson(file), type, path, file + ":")) return found;
+    }
     if (object.contains("children") && object["children"].is_array())
         for (size_t i = 0; i < object["children"].size(); ++i)
-            if (const Json* found = FindComponent(object["children"][i], type, path, at + "/children/" + std::to_string(i)))
+            if (std::optional<Json> found = FindComponent(object["children"][i], type, path, at + "/children/" + std::to_string(i)))
                 return found;
-    return nullptr;
+    return std::nullopt;
 }
 
-const Json* FindInScene(const Json& scene, const std::string& type, std::string& path) {
-    if (!scene.contains("objects") || !scene["objects"].is_array()) return nullptr;
+std::optional<Json> FindInScene(const Json& scene, const std::string& type, std::string& path) {
+    if (!scene.contains("objects") || !scene["objects"].is_array()) return std::nullopt;
     for (size_t i = 0; i < scene["objects"].size(); ++i)
-        if (const Json* found = FindComponent(scene["objects"][i], type, path, "/objects/" + std::to_string(i))) return found;
-    return nullptr;
+        if (std::optional<Json> found = FindComponent(scene["objects"][i], type, path, "/objects/" + std::to_string(i)))
+            return found;
+    return std::nullopt;
 }
 
 // The rules for one level template, built in a scratch scene of its own: its creation moments
@@ -83,6 +91,33 @@ void CheckLevel(const Level& level, std::vector<ContentError>& errors) {
 
 }  // namespace
 
+// Every prize of the prize table names a row of the game scene's catalogue.
+void CheckPrizeCatalogue(const Json& scene, const std::string& file, std::vector<ContentError>& errors) {
+    std::string at;
+    const std::optional<Json> catalogue = FindInScene(scene, "CharacterManager", at);
+    if (!catalogue) {
+        errors.emplace_back(file, "", "the game scene has no CharacterManager, whose catalogue the prizes name");
+        return;
+    }
+    auto ids = [&](const char* list) {
+        std::set<int> found;
+        if (catalogue->contains(list) && (*catalogue)[list].is_array())
+            for (const Json& row : (*catalogue)[list])
+                if (row.is_object() && row.contains("ID") && row["ID"].is_number_integer()) found.insert(row["ID"].get<int>());
+        return found;
+    };
+    const std::set<int> patterns = ids("tailPatterns"), hairs = ids("hairsMaterial");
+    for (const Prize& prize : PrizesManager::PrizesList) {
+        const bool pattern = prize.type == PrizeType::Pattern;
+        if (!pattern && prize.type != PrizeType::Hair) continue;
+        if (!(pattern ? patterns : hairs).count(prize.ID))
+            errors.emplace_back(file, at + (pattern ? "/tailPatterns" : "/hairsMaterial"),
+                                "the prize of level " + std::to_string(prize.level) + " is " +
+                                    (pattern ? "tail pattern " : "hair colour ") + std::to_string(prize.ID) +
+                                    ", which the catalogue does not hold");
+    }
+}
+
 std::vector<ContentError> CheckGameRules() {
     std::vector<ContentError> errors;
     std::vector<BuildEntry> build;
@@ -95,7 +130,7 @@ std::vector<ContentError> CheckGameRules() {
     try {
         Json scene = Assets::ReadJson(file);
         std::string at;
-        const Json* manager = FindInScene(scene, "LevelManager", at);
+        const std::optional<Json> manager = FindInScene(scene, "LevelManager", at);
         if (!manager || !manager->contains("Levels") || !(*manager)["Levels"].is_array() || (*manager)["Levels"].empty()) {
             errors.emplace_back(file, at, "the game scene needs a LevelManager with at least one level row");
         } else {
@@ -119,7 +154,8 @@ std::vector<ContentError> CheckGameRules() {
                 CheckLevel(level, errors);
             }
         }
-        const Json* audio = FindInScene(scene, "AudioManager", at);
+        CheckPrizeCatalogue(scene, file, errors);
+        const std::optional<Json> audio = FindInScene(scene, "AudioManager", at);
         std::set<std::string> rows;
         if (audio && audio->contains("sounds") && (*audio)["sounds"].is_array())
             for (auto& row : (*audio)["sounds"]) rows.insert(row.value("name", ""));

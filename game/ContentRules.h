@@ -2,7 +2,8 @@
 // cannot express, checked by `tidetail --validate`: the level table has rows and a bonus level;
 // each level's path can be measured (three points at least, the second-to-last away from the
 // start), calls the last jump and then the arrival, and ends at its seat; the steps descend;
-// the sound table has a row for every sound the code plays.
+// the catalogue holds every prize of the prize table; the sound table has a row for every sound
+// the code plays.
 // Depends on: content, path; LevelManager, LevelPrefab, EndingSceneController, AudioManager.
 #pragma once
 #include <vector>

@@ -46,8 +46,15 @@ protected:
         fs::remove_all(root);
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
-    void WriteGame(const std::string& soundRows) {
+    // The catalogue comes in as the shipped scene includes it, through a template, with
+    // `patterns` tail pattern rows (IDs from 0).
+    void WriteGame(const std::string& soundRows, int patterns) {
+        std::string rows;
+        for (int id = 0; id < patterns; ++id) rows += std::string(id ? "," : "") + R"({"ID":)" + std::to_string(id) + "}";
+        Write("catalogue.json", R"({ "name": "Looks", "components": [ { "type": "CharacterManager", "tailPatterns": [)" +
+                                    rows + "] } ] }");
         Write("scenes/Game.json", R"({ "objects": [
+          { "name": "Looks", "template": "catalogue.json" },
           { "name": "Levels", "components": [ { "type": "LevelManager", "Levels": [
               { "prefab": "levels/a.json" }, { "prefab": "levels/b.json" } ] } ] },
           { "name": "Audio", "components": [ { "type": "AudioManager", "sounds": [ )" + soundRows + R"( ] } ] } ] })");
@@ -70,6 +77,7 @@ TEST_F(ContentRulesTest, ShippedShapePassesAndEachBrokenRuleIsNamed) {
         bool bonusB;              // whether the second level is a bonus level
         bool allSounds;           // every sound row present
         const char* reason;       // the expected message; "" for no error
+        int patterns = 11;        // tail patterns in the catalogue: the prizes name 1 to 10
     };
     const std::string good = LevelFile(kPoints, kEvents, false, kSeat, kSteps);
     const Case cases[] = {
@@ -90,6 +98,8 @@ TEST_F(ContentRulesTest, ShippedShapePassesAndEachBrokenRuleIsNamed) {
          true, true, "finish step 1 does not lie below"},
         {"no bonus level", good, false, true, "no level is a bonus level"},
         {"a sound row missing", good, true, false, "no row named \"RewardSfx\""},
+        {"catalogue short of the last prize", good, true, true,
+         "the prize of level 50 is tail pattern 10, which the catalogue does not hold", 10},
     };
     for (const Case& c : cases) {
         Assets::ClearCache();
@@ -97,7 +107,7 @@ TEST_F(ContentRulesTest, ShippedShapePassesAndEachBrokenRuleIsNamed) {
         Write("levels/b.json", LevelFile(kPoints, kEvents, c.bonusB, kSeat, kSteps));
         std::string rows = AllSoundRows();
         if (!c.allSounds) rows = rows.substr(0, rows.rfind(','));
-        WriteGame(rows);
+        WriteGame(rows, c.patterns);
         auto errors = ValidateContent();
         if (std::string(c.reason).empty()) {
             EXPECT_TRUE(errors.empty()) << c.what << ": " << (errors.empty() ? "" : errors[0].what());
