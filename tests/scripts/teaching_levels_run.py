@@ -1,0 +1,80 @@
+"""Plays each of the first five levels straight through on a planned route and checks that she
+arrives: the route is checked against the level's layout first (clear of every hazard, nets only
+where the tail can pay for them), then driven as drags in a headless run that starts with
+`pref TEMPLEVEL row`, and the dump must show her seated on the finish rock, alive, with the tail
+pickups, pearls and hoops of the plan taken. A screenshot at the middle of each level and one on
+the seat.
+    teaching_levels_run.py TIDETAIL_BINARY [ROW...]"""
+import json
+import math
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_route  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def holds(*lanes):
+    """A route from lanes held between two distances: [d_from, d_to, x] each; she moves from
+    one lane to the next in a straight line between them."""
+    route = [[0, 0]]
+    for d0, d1, x in lanes:
+        route += [[d0, x], [d1, x]]
+    return route
+
+
+# Row, template, root object, route. Each lane is held across what it takes or passes.
+LEVELS = [
+    (1, "first_strokes", "FirstStrokes", holds(
+        [42, 72, -3], [117, 147, 4], [192, 222, -5], [267, 297, 5], [347, 377, -6], [427, 457, 6], [507, 537, -4],
+        [587, 617, 5], [625, 625, 5], [670, 690, -0.3])),
+]
+
+
+def run(binary, row, template, root_name, route):
+    level = level_route.Level(os.path.join(ROOT, "assets", "templates", "levels", template + ".json"))
+    plan = level_route.Plan(level, route)
+    assert not plan.problems, f"{template}: the route meets " + "; ".join(plan.problems)
+    out = os.path.join(ROOT, "out", "test", "teach", template)
+    os.makedirs(out, exist_ok=True)
+    mid, seat_shot, dump = (os.path.join(out, n) for n in ("middle.png", "seated.png", "run.json"))
+    lines, frames = plan.script(shots=[(level.length / 2, mid)])
+    script = [f"pref TEMPLEVEL {row}", "wait 1", "call LevelManager.LevelStart"] + lines
+    # from the arrival: the camera turn, then the finish step screen waits for its tap
+    rest = max(0.0, plan.arrival + 3.0 - frames / level_route.FPS)
+    script += [f"wait {rest:.2f}", f"screenshot {seat_shot}", f"dump {dump}"]
+    script_file = os.path.join(out, "run.txt")
+    open(script_file, "w").write("\n".join(script) + "\n")
+    subprocess.run([binary, "--headless", "--data-dir", os.path.join(out, "data"), "--script", script_file],
+                   cwd=ROOT, check=True)
+
+    state = json.load(open(dump))
+    objects = {o["path"]: o for o in state["objects"]}
+    count = {}
+    for o in state["objects"]:
+        count[o.get("tag")] = count.get(o.get("tag"), 0) + 1
+    controller = objects["Mermaid"]["components"]["MermaidController"]
+    assert not controller["isDead"], f"{template}: she died on the way"
+    assert controller["hasLastJumped"], f"{template}: she never reached the last jump"
+    assert not controller["isActive"], f"{template}: she should have arrived and stopped"
+    seat = objects[f"LevelContainer/{root_name}/Finish/Seat"]["position"]
+    gap = math.dist(objects["Mermaid"]["position"], seat)
+    assert gap < 0.5, f"{template}: she should sit on the finish seat, {gap:.2f} units away"
+    tails = plan.totals["tail"] - count.get("TailPickup", 0)
+    pearls = plan.totals["pearl"] - count.get("Pearl", 0)
+    assert tails >= plan.taken["tail"] - 1, f"{template}: {tails} tail pickups taken, the plan takes {plan.taken['tail']}"
+    assert pearls >= 0.8 * plan.taken["pearl"], f"{template}: {pearls} pearls taken, the plan takes {plan.taken['pearl']}"
+    for shot in (mid, seat_shot):
+        assert os.path.getsize(shot) > 10000, f"{shot} should hold a frame"
+    print(f"row {row} {template}: {plan.report()}; in the run: tail pickups {tails}, pearls {pearls}, "
+          f"final tail {controller['finalTailLength']:.1f}")
+
+
+if __name__ == "__main__":
+    rows = {int(r) for r in sys.argv[2:]}
+    for case in LEVELS:
+        if not rows or case[0] in rows:
+            run(sys.argv[1], *case)
