@@ -49,8 +49,8 @@ def load_jsonc(path):
 
 
 def path_length(points):
-    """Arc length of the centripetal Catmull-Rom curve the game's paths use, and the distance
-    of each control point along it."""
+    """Arc length of the centripetal Catmull-Rom curve the game's paths use, the distance of
+    each control point along it, and the curve as (distance, point) pairs every quarter unit."""
     p = [tuple(map(float, q)) for q in points]
     n = len(p)
 
@@ -67,7 +67,7 @@ def path_length(points):
     def norm(a):
         return math.sqrt(sum(x * x for x in a))
 
-    length, at_point = 0.0, [0.0]
+    length, at_point, polyline = 0.0, [0.0], [(0.0, p[0])]
     for i in range(n - 1):
         a, b, c, d = at(i - 1), at(i), at(i + 1), at(i + 2)
         t0, t1, t2 = math.sqrt(norm(sub(b, a))), math.sqrt(norm(sub(c, b))), math.sqrt(norm(sub(d, c)))
@@ -84,8 +84,9 @@ def path_length(points):
                       for P0, M0, P1, M1 in zip(b, m0, c, m1))
             length += norm(sub(q, last))
             last = q
+            polyline.append((length, q))
         at_point.append(length)
-    return length, at_point
+    return length, at_point, polyline
 
 
 # Sideways half-width of each hazard's collider, and how far its own motion sweeps it (from the
@@ -106,7 +107,7 @@ class Level:
     def __init__(self, template):
         root = load_jsonc(template)
         spline = next(c for c in root["components"] if c["type"] == "PathSpline")
-        self.length, self.point_distance = path_length(spline["points"])
+        self.length, self.point_distance, self.polyline = path_length(spline["points"])
         self.events = sorted((e["distance"] if "distance" in e else e["fraction"] * self.length, e["operation"])
                              for e in spline["events"])
         self.things = []   # (distance, x, kind, info)
@@ -200,8 +201,8 @@ class Plan:
                 if not rushing:
                     speed_up = accel[0][1] == "LevelPrefab.Accelerate"
                 accel.pop(0)
-            # What she meets here: she reaches a thing as her front (1.45 ahead) meets it.
-            while i < len(things) and things[i][0] - 1.45 <= d:
+            # What she meets here: she reaches a thing as her front (1.45 ahead) meets its collider.
+            while i < len(things) and things[i][0] - 1.45 - things[i][3].get("radius", 0) <= d:
                 td, tx, kind, info = things[i]
                 i += 1
                 x = route_x(self.route, td)

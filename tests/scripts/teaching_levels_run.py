@@ -36,6 +36,10 @@ LEVELS = [
         [325, 325, 6], [353, 357, 0], [385, 404, -6], [425, 425, -4], [520, 520, 3.6], [531, 555, 4],
         [565, 588, -2], [598, 621, 4], [634, 644, 0], [655, 655, 0], [687, 695, 6], [727, 727, 0.4],
         [742, 800, 0])),
+    (3, "golden_hoops", "GoldenHoops", holds(
+        [0, 40, 0], [50, 60, 3], [68, 68, 3], [84, 125, 0], [130, 130, 0], [225, 225, -1.9], [245, 345, 4],
+        [360, 384, 2], [396, 404, -6], [420, 420, -6], [460, 460, 6], [470, 520, 5], [540, 590, -5],
+        [610, 676, 0], [690, 690, 4], [735, 735, -4], [745, 745, -4], [889, 903, 4], [912, 940, 0])),
 ]
 
 
@@ -72,10 +76,12 @@ def run(binary, row, template, root_name, route):
     pearls = plan.totals["pearl"] - count.get("Pearl", 0)
     assert tails >= plan.taken["tail"] - 1, f"{template}: {tails} tail pickups taken, the plan takes {plan.taken['tail']}"
     assert pearls >= 0.8 * plan.taken["pearl"], f"{template}: {pearls} pearls taken, the plan takes {plan.taken['pearl']}"
+    rushes = sum(1 for r in state["services"]["sounds"] if r["name"] == "FeverMode" and r["event"] == "play")
+    assert rushes == len(plan.rushes), f"{template}: rush mode {rushes} times, the plan's gates give {len(plan.rushes)}"
     for shot in (mid, seat_shot):
         assert os.path.getsize(shot) > 10000, f"{shot} should hold a frame"
     print(f"row {row} {template}: {plan.report()}; in the run: tail pickups {tails}, pearls {pearls}, "
-          f"final tail {controller['finalTailLength']:.1f}")
+          f"rush mode {rushes} times, final tail {controller['finalTailLength']:.1f}")
 
 
 if __name__ == "__main__":
