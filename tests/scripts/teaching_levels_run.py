@@ -40,6 +40,10 @@ LEVELS = [
         [0, 40, 0], [50, 60, 3], [68, 68, 3], [84, 125, 0], [130, 130, 0], [225, 225, -1.9], [245, 345, 4],
         [360, 384, 2], [396, 404, -6], [420, 420, -6], [460, 460, 6], [470, 520, 5], [540, 590, -5],
         [610, 676, 0], [690, 690, 4], [735, 735, -4], [745, 745, -4], [889, 903, 4], [912, 940, 0])),
+    (4, "shark_shoals", "SharkShoals", holds(
+        [0, 60, 0], [72, 98, -4], [128, 180, 0], [205, 262, 5], [300, 328, -3], [355, 404, 4], [440, 504, 6],
+        [565, 565, 3], [589, 589, -4.8], [595, 634, -5], [660, 696, 0], [710, 754, -5], [772, 812, 4.5],
+        [826, 845, 4], [877, 900, 0])),
 ]
 
 
@@ -76,6 +80,10 @@ def run(binary, row, template, root_name, route):
     pearls = plan.totals["pearl"] - count.get("Pearl", 0)
     assert tails >= plan.taken["tail"] - 1, f"{template}: {tails} tail pickups taken, the plan takes {plan.taken['tail']}"
     assert pearls >= 0.8 * plan.taken["pearl"], f"{template}: {pearls} pearls taken, the plan takes {plan.taken['pearl']}"
+    # every tail change is a pickup or a net of the plan: a hazard hit would have cut it to 0.3
+    expected_tail = plan.tail - level_route.TAIL_PICKUP * (plan.taken["tail"] - tails)
+    assert abs(controller["finalTailLength"] - expected_tail) < 0.15, \
+        f"{template}: tail {controller['finalTailLength']:.2f} on arrival, the plan leaves {expected_tail:.2f}"
     rushes = sum(1 for r in state["services"]["sounds"] if r["name"] == "FeverMode" and r["event"] == "play")
     assert rushes == len(plan.rushes), f"{template}: rush mode {rushes} times, the plan's gates give {len(plan.rushes)}"
     for shot in (mid, seat_shot):
