@@ -100,6 +100,7 @@ HAZARDS = {
 }
 PICKUPS = {"templates/pickups/tail_pickup.json": ("tail", 1.0), "templates/pickups/pearl.json": ("pearl", 0.8),
            "templates/pickups/hoop.json": ("hoop", 1.3)}
+PICKUPS_BY_KIND = {kind for kind, _ in PICKUPS.values()}
 NET = "templates/obstacles/fishnet.json"
 
 
@@ -183,7 +184,7 @@ class Plan:
 
     def _simulate(self):
         level, frame = self.level, 1.0 / FPS
-        things = [t for t in level.things]
+        things = level.things
         for d, x, kind, info in things:
             if kind in self.totals:
                 self.totals[kind] += 1
@@ -248,7 +249,7 @@ class Plan:
                 return t0 + (t1 - t0) * (distance - d0) / (d1 - d0) if d1 > d0 else t1
         return self.samples[-1][1]
 
-    def script(self, start_wait=1.0, shots=()):
+    def script(self, shots=()):
         """The automation lines after the run starts: drags along the route, `shots` as
         (distance, file) screenshots on the way. Times are counted in frames so nothing drifts."""
         actions = []   # (frame, kind, payload)
@@ -281,8 +282,6 @@ class Plan:
                 f"{self.taken['pearl']}/{self.totals['pearl']}, hoops {self.taken['hoop']}/{self.totals['hoop']}, "
                 f"rush at {[round(r[0]) for r in self.rushes]}, nets pushed {self.nets_pushed}, tail {self.tail:.1f}")
 
-
-PICKUPS_BY_KIND = {kind for kind, _ in PICKUPS.values()}
 
 if __name__ == "__main__":
     plan = Plan(Level(sys.argv[1]), json.loads(sys.argv[2]))
