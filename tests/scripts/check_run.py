@@ -1,4 +1,4 @@
-"""Checks the dump of tests/scripts/run.txt (a steered run of the first level): the mermaid swam
+"""Checks the dump of tests/scripts/run.txt (a steered run of Coral Garden, row 6): the mermaid swam
 the whole path without dying, took most tail pickups and pearls on the way, jumped and sits
 at the finish rock's seat, and the screenshots hold frames.
 Usage: check_run.py DUMP SCREENSHOT..."""
@@ -25,7 +25,7 @@ seat = objects["LevelContainer/Level01/Finish/Seat"]["position"]
 gap = math.dist(mermaid["position"], seat)
 assert gap < 0.5, f"she should sit at the finish seat, {gap:.2f} units away"
 
-# Level 1 has 7 tail pickups and 68 pearls. The route is timed for the speeds of the run (rush
+# Coral Garden has 7 tail pickups and 68 pearls. The route is timed for the speeds of the run (rush
 # mode after each gate of hoops), so it aims at every pickup but asks for most of them only; each
 # taken pickup adds 0.5 to the tail (from 0.6) and the score is the tail length times ten.
 taken = 7 - by_tag.get("TailPickup", 0)
