@@ -3,8 +3,8 @@ Each level is found in the game scene's level table by its template file, so the
 wherever the rows sit in the table; the route script (tests/scripts/routes/NAME.txt) steers
 from the start of the run to the seat on the finish rock. For every level the dump at the end
 must show the mermaid alive, past the last jump, seated (no longer active) at the finish seat,
-no hazard hit on the way (the tail never cut back to 0.3), the staircase measured (a reward
-multiplier from its middle down) and the level won.
+no hazard hit on the way, the staircase measured (a reward multiplier from its middle down),
+the level won, and the halfway screenshot holding a frame.
     later_levels_run.py TIDETAIL_BINARY NAME...   (NAME: the template file name without .json)"""
 import json
 import math
@@ -73,6 +73,8 @@ for name in names:
     if gap > 0.5: problems.append(f"{gap:.2f} units from the seat")
     # The finish measures the tail brought there; a good run reaches the middle of the staircase.
     if manager["rewardMultiplier"] < 5: problems.append(f"reward multiplier {manager['rewardMultiplier']}")
+    shot = os.path.join(out, "mid.png")
+    if not os.path.exists(shot) or os.path.getsize(shot) < 10000: problems.append("no frame in the halfway screenshot")
     if haptics != nets: problems.append(f"{haptics - nets} hazard hits")
     if "mission_complete" not in analytics: problems.append(f"not won: {analytics}")
     print(f"{name} (table position {position}): tail {mc['finalTailLength']:.2f}, multiplier {manager['rewardMultiplier']},"
