@@ -72,6 +72,9 @@ std::string Describe(sqlite3* db, int rc) {
 }
 
 OpenOutcome Classify(int rc, bool fileExisted) {
+    // A failed write, flush or journal file (a full disk, a read-only folder) says nothing about
+    // the database: moving a good one aside for it would hide the player's values.
+    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ) return OpenOutcome::Failed;
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
