@@ -55,12 +55,13 @@ def cpu(usage):
     return usage.ru_utime + usage.ru_stime
 
 
-def google(executable, filt=None):
+def google(executable, filt=None, env=None):
     """Medians of a Google Benchmark executable: {name: (real, cpu, unit)}."""
     args = [executable, "--benchmark_format=json"] + REPS
     if filt:
         args.append("--benchmark_filter=" + filt)
-    out = subprocess.run(args, cwd=ROOT, check=True, capture_output=True, text=True).stdout
+    out = subprocess.run(args, cwd=ROOT, check=True, capture_output=True, text=True,
+                         env=dict(os.environ, **(env or {}))).stdout
     medians = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
@@ -91,10 +92,16 @@ class Bench:
         m = google(game_bench)
         cmd = "build/bench/app/game_bench " + " ".join(REPS)
         if "frame" in want:
-            frame, empty = m["BM_GameSceneFrame/real_time"], m["BM_EmptyFrame/real_time"]
-            f, e = to_ms(frame[0], frame[2]), to_ms(empty[0], empty[2])
-            self.row("frame mid-run, 540 x 960, llvmpipe: ratio to an empty frame", cmd,
-                     f"{f / e:.0f}x ({f:.1f} ms / {e:.2f} ms)")
+            # llvmpipe rasterises on every core by default, so its frame time follows the machine's
+            # load; on one thread (LP_NUM_THREADS=0) both frames are the same core's work and their
+            # ratio holds from run to run.
+            one = google(game_bench, "Frame", {"LP_NUM_THREADS": "0"})
+            for label, medians, prefix in (("llvmpipe on every core", m, ""),
+                                           ("llvmpipe on one thread", one, "LP_NUM_THREADS=0 ")):
+                frame, empty = medians["BM_GameSceneFrame/real_time"], medians["BM_EmptyFrame/real_time"]
+                f, e = to_ms(frame[0], frame[2]), to_ms(empty[0], empty[2])
+                self.row(f"frame mid-run, 540 x 960, {label}: ratio to an empty frame", prefix + cmd,
+                         f"{f / e:.0f}x ({f:.1f} ms / {e:.2f} ms)")
         if "reload" in want:
             r = m["BM_ReloadGameScene"]
             ms = to_ms(r[1], r[2])
