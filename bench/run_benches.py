@@ -69,6 +69,10 @@ def google(executable, filt=None, env=None):
     return medians
 
 
+def shown(value, unit):
+    return (f"{value:.0f}" if value >= 1000 else f"{value:.4g}") + " " + unit
+
+
 def to_ms(value, unit):
     return value * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[unit]
 
@@ -209,7 +213,7 @@ class Bench:
                 if not (os.path.isfile(exe) and os.access(exe, os.X_OK)):
                     continue
                 for bench, (real, cpu_time, unit) in google(exe).items():
-                    rows.append((f"build/bench/{folder}/{name}", bench, f"{real:.4g} {unit}", f"{cpu_time:.4g} {unit}"))
+                    rows.append((f"build/bench/{folder}/{name}", bench, shown(real, unit), shown(cpu_time, unit)))
         return rows
 
 
