@@ -43,9 +43,12 @@ public:
     float WindowWidth() const override;
     float WindowHeight() const override;
 
-private:
+    // The renderer (creating the offscreen one when headless) and one frame of the scene with its
+    // UI overlay, not presented: screenshots draw through these, and so does the frame benchmark.
     bool EnsureRenderer(std::string& why);
     void DrawFrame(Scene& scene);
+
+private:
 
     bool headless_;                          // no window; render only for screenshots
     bool quit_ = false;                      // the window was closed or a script asked to end

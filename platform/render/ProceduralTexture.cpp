@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace tt {
 namespace {
@@ -120,21 +123,55 @@ float Pattern(const TexturePattern& p, float u, float v, float pixel) {
     return 0.0f;
 }
 
+// A channel in 0..1 to 0..255, rounding halves up as std::lround does, without its library call
+// (the fraction of a non-negative float below 2^23 is exact).
+uint8_t ToByte(float channel) {
+    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+// The pattern's shape, 0..1 per pixel before colouring, depends on everything but the two colours.
+// Materials often share a shape in other colours (every scale skin, every striped fin), so the
+// shapes drawn in this process are kept by their description and only coloured again. Shapes
+// above kKeptSide are not kept, which bounds the memory to a few megabytes.
+constexpr int kKeptSide = 256;
+
+using ShapeKey = std::tuple<PatternKind, int, float, float, int, int, bool>;
+
+const std::vector<float>& Shape(const TexturePattern& p, int size) {
+    static std::map<ShapeKey, std::vector<float>> kept;
+    static std::vector<float> unkept;
+    ShapeKey key{p.kind, size, p.frequency, p.amount, p.octaves, p.seed, p.diagonal};
+    if (size <= kKeptSide) {
+        if (auto it = kept.find(key); it != kept.end()) return it->second;
+    }
+    std::vector<float> shape(static_cast<size_t>(size) * static_cast<size_t>(size));
+    const float pixel = 1.0f / static_cast<float>(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            shape[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+                Pattern(p, (static_cast<float>(x) + 0.5f) * pixel, (static_cast<float>(y) + 0.5f) * pixel, pixel);
+    if (size <= kKeptSide) return kept.emplace(key, std::move(shape)).first->second;
+    unkept = std::move(shape);
+    return unkept;
+}
+
 }  // namespace
 
 Image GeneratePattern(const TexturePattern& p) {
     const int size = std::clamp(p.size, 8, 2048);
     Image image(size, size);
-    const float pixel = 1.0f / size;
+    const std::vector<float>& shape = Shape(p, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float t = Pattern(p, (x + 0.5f) * pixel, (y + 0.5f) * pixel, pixel);
+            float t = shape[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)];
             Color c = Color::Lerp(p.base, p.accent, t);
             uint8_t* px = image.At(x, y);
-            px[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
-            px[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
-            px[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
-            px[3] = static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
+            px[0] = ToByte(c.r);
+            px[1] = ToByte(c.g);
+            px[2] = ToByte(c.b);
+            px[3] = ToByte(c.a);
         }
     return image;
 }

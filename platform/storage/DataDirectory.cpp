@@ -67,12 +67,14 @@ void DataDirectory::SetRoot(fs::path root) {
     if (ec) throw std::runtime_error("data directory " + root.string() + ": " + ec.message());
     absolute = absolute.lexically_normal();
     if (absolute.filename().empty()) absolute = absolute.parent_path();  // drop a trailing '/'
+    S().root = absolute;
     fs::create_directories(absolute, ec);
     if (ec || !fs::is_directory(absolute)) {
-        throw std::runtime_error("data directory " + absolute.string() + " cannot be created: " +
-                                 (ec ? ec.message() : std::string("not a folder")));
+        // The game still runs: reads find nothing, and every write fails with its own log line.
+        Log::Error("data directory " + absolute.string() + " cannot be created (" +
+                   (ec ? ec.message() : std::string("not a folder")) + "); nothing is saved this run");
+        return;
     }
-    S().root = absolute;
     AtomicFile::RemoveStalePartials(absolute);
     Log::Info("data directory: " + absolute.string());
 }

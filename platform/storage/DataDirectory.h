@@ -19,7 +19,9 @@ namespace tt {
 class DataDirectory {
 public:
     // Makes `root` (created if missing) the data folder and removes temporary files left by
-    // writes that a killed process never finished. Throws std::runtime_error if it cannot be made.
+    // writes that a killed process never finished. A folder that cannot be made (its parent is a
+    // file, no permission) is logged and still set, so the game runs without saving; only an
+    // empty or unresolvable path throws std::runtime_error.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
     static bool HasRoot();

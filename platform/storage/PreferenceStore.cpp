@@ -72,6 +72,9 @@ std::string Describe(sqlite3* db, int rc) {
 }
 
 OpenOutcome Classify(int rc, bool fileExisted) {
+    // A failed write, flush or journal file (a full disk, a read-only folder) says nothing about
+    // the database: moving a good one aside for it would hide the player's values.
+    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ) return OpenOutcome::Failed;
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -155,6 +158,31 @@ OpenOutcome TryOpen(Store& s, std::string& why) {
     return OpenOutcome::Ready;
 }
 
+// A database that cannot be opened for writing (a read-only folder or file) may still hold the
+// player's values: read them into the cache, read-only, and close it again. The write-ahead log
+// needs its shared-memory file, which a read-only folder cannot take, so the second attempt reads
+// the database file alone (the last commits of a killed run, still in the log, are not seen).
+bool LoadReadOnly(Store& s) {
+    std::string uri = "file:";
+    for (char c : s.file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += {'%', kHex[(c >> 4) & 0xf], kHex[c & 0xf]};
+        } else {
+            uri += c;
+        }
+    }
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        int rc = sqlite3_open_v2((uri + options).c_str(), &s.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) rc = LoadCache(s);
+        s.CloseDb();
+        if (rc == SQLITE_OK) return true;
+        s.cache.clear();
+    }
+    return false;
+}
+
 void RegisterInDataDirectory(const fs::path& file) {
     if (!DataDirectory::HasRoot()) return;
     try {
@@ -234,6 +262,12 @@ void PreferenceStore::Open(const fs::path& file) {
     if (outcome != OpenOutcome::Ready) {
         s.CloseDb();
         s.cache.clear();
+        std::error_code ec;
+        if (outcome == OpenOutcome::Failed && fs::is_regular_file(file, ec) && LoadReadOnly(s)) {
+            Log::Error("preferences: cannot open " + file.string() + " for writing (" + why + "); its " +
+                       std::to_string(s.cache.size()) + " saved values are read, changes are kept in memory for this run");
+            return;
+        }
         Log::Error("preferences: cannot open " + file.string() + " (" + why +
                    "); keeping preferences in memory for this run");
     }

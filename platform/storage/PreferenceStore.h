@@ -8,7 +8,8 @@
 // SQLite's automatic checkpoint folds the log into the database about once per 1000 writes; that
 // write takes ~1 ms longer (more in a tight loop, where the log is not yet written back).
 // Damage is never fatal: an unreadable database is moved aside ("prefs.sqlite3.damaged-<n>") and
-// a fresh one made; when even that fails the store runs in memory. Each case is logged.
+// a fresh one made; when even that fails the store runs in memory. A database that can be read but
+// not written (a read-only data directory) runs in memory from its saved values. Each case is logged.
 // Calls before Open (or after Close) open the data directory's "prefs.sqlite3", or run in memory
 // when no data directory is set. Main thread only. Depends on: SQLite, storage/DataDirectory, core/Log.
 #pragma once

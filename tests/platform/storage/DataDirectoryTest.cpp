@@ -39,6 +39,20 @@ TEST_F(DataDirectoryTest, SetRootCreatesTheFolder) {
     EXPECT_EQ(DataDirectory::Root(), folder.Path() / "a" / "b");  // no trailing separator kept
 }
 
+TEST_F(DataDirectoryTest, AFolderThatCannotBeMadeIsLoggedAndEveryWriteFails) {
+    WriteFile(folder.Path() / "file", "a file where a folder should be");
+    const fs::path unmade = folder.Path() / "file" / "data";
+    DataDirectory::SetRoot(unmade);  // the game still starts on it
+    EXPECT_TRUE(test::Logged("cannot be created"));
+    EXPECT_EQ(DataDirectory::Root(), unmade);
+    EXPECT_FALSE(DataDirectory::Exists("UnlockedPatterns.json"));
+    EXPECT_EQ(DataDirectory::ReadText("UnlockedPatterns.json"), std::nullopt);
+    Log::Clear();
+    EXPECT_FALSE(DataDirectory::WriteText("UnlockedPatterns.json", "{}"));
+    EXPECT_TRUE(test::Logged("UnlockedPatterns.json"));
+    EXPECT_FALSE(DataDirectory::AppendText("analytics.jsonl", "{}\n"));
+}
+
 TEST_F(DataDirectoryTest, NamesMapInsideTheRootOrAreRejected) {
     struct Case {
         std::string name;      // as the game passes it; "@" stands for the root's own path

@@ -188,5 +188,29 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedKeptInMemoryAndLaterWritesWork) {
     EXPECT_EQ(PreferenceStore::All(), (std::map<std::string, int32_t>{{"LEVEL", 2}, {"TEMPLEVEL", 3}}));
 }
 
+// Opening on a full disk fails while writing the journal files, which says nothing about the
+// database: it must stay where it is, and the run must see its values.
+TEST_F(PreferenceStoreTest, OpeningOnAFullDiskReadsTheSavedValuesAndMovesNothingAside) {
+    PreferenceStore::Open(file);
+    PreferenceStore::SetInt("COINS", 640);
+    PreferenceStore::SetInt("LEVEL", 4);
+    PreferenceStore::Close();
+    const std::string saved = test::ReadFile(file);
+    int code = test::RunInChild([&] {
+        test::LimitFileSize(0);
+        PreferenceStore::Open(file);
+        if (PreferenceStore::IsPersistent()) return 1;
+        if (!test::Logged("saved values are read")) return 2;
+        if (PreferenceStore::GetInt("COINS") != 640 || PreferenceStore::GetInt("LEVEL") != 4) return 3;
+        PreferenceStore::SetInt("COINS", 700);  // kept for the run only
+        return PreferenceStore::GetInt("COINS") == 700 ? 0 : 4;
+    });
+    ASSERT_EQ(code, 0) << "1: opened for writing, 2: not logged, 3: saved values not read, 4: a change not kept";
+    EXPECT_EQ(test::ReadFile(file), saved);
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+    PreferenceStore::Open(file);
+    EXPECT_EQ(PreferenceStore::All(), (std::map<std::string, int32_t>{{"COINS", 640}, {"LEVEL", 4}}));
+}
+
 }  // namespace
 }  // namespace tt
