@@ -24,7 +24,9 @@ bool IsHarmful(ThingKind kind) { return kind == ThingKind::Hazard || kind == Thi
 
 }  // namespace
 
-Lane ScoreLane(float lane, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
+namespace {
+
+std::vector<Meeting> MeetingsAhead(const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
     const float speed = std::max(s.speed, 1.0f);
     std::vector<Meeting> meetings;
     meetings.reserve(ahead.size());
@@ -36,23 +38,35 @@ Lane ScoreLane(float lane, const Swimmer& s, const std::vector<Thing>& ahead, co
         meetings.push_back({&t, from, (t.ahead + reach) / speed});
     }
     std::stable_sort(meetings.begin(), meetings.end(), [](const Meeting& a, const Meeting& b) { return a.from < b.from; });
+    return meetings;
+}
 
-    // Where she is after `t` seconds of swerving toward the lane at the finger's speed.
-    const float swerve = std::clamp(lane, s.leftLimit, s.rightLimit) - s.offset;
-    auto placeAt = [&](float t) { return s.offset + std::clamp(swerve, -s.sideSpeed * t, s.sideSpeed * t); };
+// Where a drifting thing's centre is after `t` seconds.
+float CentreAt(const Thing& t, float seconds, const PlanWeights& w) {
+    return t.offset + t.offsetSpeed * std::min(seconds, w.driftSeconds);
+}
+
+Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swimmer& s, const PlanWeights& w) {
+    // Where she is after `t` seconds of swerving toward the plan's lanes at the finger's speed.
+    const float first = std::clamp(plan.first, s.leftLimit, s.rightLimit);
+    const float second = std::clamp(plan.second, s.leftLimit, s.rightLimit);
+    auto toward = [&](float from, float lane, float t) { return from + std::clamp(lane - from, -s.sideSpeed * t, s.sideSpeed * t); };
+    const float atSwitch = toward(s.offset, first, plan.switchAt);
+    auto placeAt = [&](float t) {
+        return t <= plan.switchAt ? toward(s.offset, first, t) : toward(atSwitch, second, t - plan.switchAt);
+    };
     // The smallest side gap between her and the thing while they overlap along the path.
     auto closestGap = [&](const Meeting& m) {
         float gap = 1e9f;
         for (float f : {0.0f, 0.5f, 1.0f}) {
             const float t = m.from + (m.to - m.from) * f;
-            const float centre = m.thing->offset + m.thing->offsetSpeed * std::min(t, w.driftSeconds);
-            gap = std::min(gap, std::abs(placeAt(t) - centre) - (m.thing->halfWidth + s.halfWidth));
+            gap = std::min(gap, std::abs(placeAt(t) - CentreAt(*m.thing, t, w)) - (m.thing->halfWidth + s.halfWidth));
         }
         return gap;
     };
 
     Lane result;
-    result.offset = lane;
+    result.offset = first;
     float tail = s.tail;
     std::vector<const void*> met;  // hazards and nets already counted
     for (const Meeting& m : meetings) {
@@ -93,19 +107,53 @@ Lane ScoreLane(float lane, const Swimmer& s, const std::vector<Thing>& ahead, co
         if (result.dies) break;
     }
     if (result.dies) result.score -= w.death;
-    result.score -= w.movePerUnit * std::abs(swerve);
+    result.score -= w.movePerUnit * (std::abs(first - s.offset) + std::abs(second - first));
     return result;
 }
 
+}  // namespace
+
+Lane ScorePlan(const Plan& plan, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
+    return Evaluate(plan, MeetingsAhead(s, ahead, w), s, w);
+}
+
+Lane ScoreLane(float lane, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
+    return ScorePlan({lane, w.horizonSeconds, lane}, s, ahead, w);
+}
+
 Lane ChooseLane(const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
-    Lane best = ScoreLane(std::clamp(s.offset, s.leftLimit, s.rightLimit), s, ahead, w);
-    const float step = std::max(w.laneStep, 0.05f);
-    for (float lane = s.leftLimit; lane <= s.rightLimit + 1e-4f; lane += step) {
-        Lane candidate = ScoreLane(lane, s, ahead, w);
+    const std::vector<Meeting> meetings = MeetingsAhead(s, ahead, w);
+    std::vector<float> lanes{std::clamp(s.offset, s.leftLimit, s.rightLimit)};
+    for (float lane = s.leftLimit; lane <= s.rightLimit + 1e-4f; lane += std::max(w.laneStep, 0.1f)) lanes.push_back(lane);
+    for (const Meeting& m : meetings) {
+        const Thing& t = *m.thing;
+        const float centre = CentreAt(t, m.from, w);
+        if (IsHarmful(t.kind)) {
+            const float clear = t.halfWidth + s.halfWidth + w.hazardMargin + 0.2f;
+            lanes.push_back(centre - clear);
+            lanes.push_back(centre + clear);
+        } else {
+            lanes.push_back(centre);
+        }
+    }
+    for (float& lane : lanes) lane = std::clamp(lane, s.leftLimit, s.rightLimit);
+    std::sort(lanes.begin() + 1, lanes.end());
+    lanes.erase(std::unique(lanes.begin() + 1, lanes.end(), [](float a, float b) { return std::abs(a - b) < 0.1f; }),
+                lanes.end());
+
+    Lane best = Evaluate({lanes[0], w.horizonSeconds, lanes[0]}, meetings, s, w);
+    auto consider = [&](const Plan& plan) {
+        Lane candidate = Evaluate(plan, meetings, s, w);
         const bool better = candidate.score > best.score + 1e-4f ||
                             (std::abs(candidate.score - best.score) <= 1e-4f &&
-                             std::abs(lane - s.offset) < std::abs(best.offset - s.offset));
+                             std::abs(candidate.offset - s.offset) < std::abs(best.offset - s.offset));
         if (better) best = candidate;
+    };
+    for (float first : lanes) {
+        consider({first, w.horizonSeconds, first});
+        for (float switchAt : {0.4f, 0.8f, 1.3f})
+            for (float second : lanes)
+                if (second != first) consider({first, switchAt, second});
     }
     return best;
 }

@@ -3,7 +3,7 @@
 // could swerve to: for each lane it swims the next seconds in thought, moving sideways toward
 // the lane at the speed a finger manages, taking in order what she would touch on the way
 // (pickups add to the tail, a hazard cuts it to a stub, a net is pushed through at a tenth of its
-// health in tail), and keeps the lane that ends best. A lane that would kill her scores lowest,
+// health in tail), and keeps the lane that ends best; a plan may switch lanes once on the way. A lane that would kill her scores lowest,
 // so she goes round a net whose cost her tail cannot pay, even when it leaves pickups behind.
 // Pure arithmetic on plain records: no scene, so tests can give it a hand-made view.
 //   Lane lane = ChooseLane(swimmer, thingsAhead, PlanWeights{});
@@ -59,7 +59,7 @@ struct PlanWeights {
     float horizonSeconds = 2.2f;    // how far ahead she plans, in seconds of swimming
     float hazardMargin = 0.45f;     // room she keeps from a hazard or net
     float pickupReach = 0.15f;      // how far into a pickup she aims to be sure of it
-    float laneStep = 0.25f;         // lanes are tried this far apart
+    float laneStep = 1.5f;          // the grid of lanes tried across the path
     float driftSeconds = 1.0f;      // a drifting thing's motion is extrapolated at most this long
 };
 
@@ -74,9 +74,21 @@ struct Lane {
     bool dies = false;    // every path the plan tried ends in death
 };
 
-// The score of heading for `lane` now, and whether that dies.
+// Two legs of swerving: toward `first` now, toward `second` from `switchAt` seconds on (a pickup
+// in one lane, then out of the way of what comes after it).
+struct Plan {
+    float first = 0.0f;
+    float switchAt = 0.0f;
+    float second = 0.0f;
+};
+
+// The score of a plan, and whether it dies.
+Lane ScorePlan(const Plan& plan, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w);
+// The score of heading for `lane` now and staying there.
 Lane ScoreLane(float lane, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w);
-// The best lane within the steering limits; ties go to the one nearest where she is.
+// The best first lane to head for: every lane worth trying (a grid across the path, where she
+// is, the pickups' lines, just clear of each hazard's sides) as a first and second leg with a
+// few switching times; ties go to the one nearest where she is.
 Lane ChooseLane(const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w);
 
 }  // namespace tt::autoplay
