@@ -75,8 +75,10 @@ Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swim
         if (harmful && t.owner && std::find(met.begin(), met.end(), t.owner) != met.end()) continue;
         const float gap = closestGap(m);
         if (harmful ? gap >= w.hazardMargin : gap >= -w.pickupReach) continue;
-        // Nearer pickups count for more: they are surer, and later ones get planned again.
-        const float nearer = 1.0f - 0.4f * m.from / w.horizonSeconds;
+        // Nearer pickups count for more: they are surer, and later ones get planned again. So do
+        // pickups met square on rather than brushed at the edge, where a wobble loses them.
+        const float nearer = (1.0f - 0.4f * m.from / w.horizonSeconds) *
+                             (1.0f - w.edgeShare * (1.0f + gap / (t.halfWidth + s.halfWidth)));
         switch (t.kind) {
             case ThingKind::TailPickup:
                 tail += w.tailPickupGain;
@@ -107,7 +109,7 @@ Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swim
         if (result.dies) break;
     }
     if (result.dies) result.score -= w.death;
-    result.score -= w.movePerUnit * (std::abs(first - s.offset) + std::abs(second - first));
+    result.score -= w.movePerUnit * std::abs(first - s.offset) + w.laterMovePerUnit * std::abs(second - first);
     return result;
 }
 

@@ -54,7 +54,9 @@ struct PlanWeights {
     float tailUnit = 40.0f;         // one unit of tail (pickups are worth their gain of it)
     float hit = 15.0f;              // a hazard hit beyond the tail it costs (the shake, the slowed run)
     float death = 10000.0f;
+    float edgeShare = 0.2f;         // the part of a pickup's worth lost by brushing it at the very edge
     float movePerUnit = 0.05f;      // a little for every unit of swerve, so she does not wander
+    float laterMovePerUnit = 0.08f; // more for a swerve put off to the second leg: done now, it is surer
     // how she looks
     float horizonSeconds = 2.2f;    // how far ahead she plans, in seconds of swimming
     float hazardMargin = 0.45f;     // room she keeps from a hazard or net
