@@ -100,6 +100,7 @@ void Autoplay::NewScene() {
     pearlsAtEnd_ = -1;
     held_ = false;
     inFlight_ = 0.0f;
+    lane_ = target_ = 0.0f;
     seen_.clear();
     tablePath_ = nullptr;
     // A player of this run: how quick the finger is and how steady the aim.
@@ -313,6 +314,7 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
         if (hud && manager && hud->RushOnProgress) swimmer.rushSeconds = hud->RushOnProgress->fillAmount * manager->rushDuration;
     }
 
+    swimmer.lane = lane_;
     const float here = follower->distance();
     const PathSample frame = path->SampleAt(here);
     glm::vec3 body = mermaid.gameObject()->position();
@@ -338,13 +340,31 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
         const PathSample s = path->SampleAt(at);
         const glm::vec3 rel = centre - s.position;
         const float up = glm::dot(rel, s.up);
-        // What passes over or under her never meets her (the top of an arc of pearls).
-        if (std::abs(up - bodyUp) > ExtentAlong(*collider, s.up) + bodyHalfHeight) continue;
+        const float offset = glm::dot(rel, s.right);
+        auto before = seen_.find(collider);
+        const bool seenBefore = before != seen_.end();
+        Seen& record = seenNow[collider];
+        record = seenBefore ? before->second : Seen{offset, now, offset, offset};
+        // What passes over or under her never meets her (the top of an arc of pearls, a hook
+        // high in its swing).
+        const bool atHerHeight = std::abs(up - bodyUp) <= ExtentAlong(*collider, s.up) + bodyHalfHeight;
+        if (atHerHeight) {
+            record.low = std::min(record.low, offset);
+            record.high = std::max(record.high, offset);
+        }
+        const float drift = seenBefore && now > record.time ? static_cast<float>((offset - record.offset) / (now - record.time)) : 0.0f;
+        record.offset = offset;
+        record.time = now;
+        if (!atHerHeight) continue;
 
         Thing t;
         t.kind = kind;
         t.ahead = at - bodyAt;
-        t.offset = glm::dot(rel, s.right);
+        t.offset = offset;
+        t.offsetSpeed = drift;
+        t.swept = record.high - record.low > 0.2f;
+        t.sweepLow = record.low;
+        t.sweepHigh = record.high;
         t.halfWidth = ExtentAlong(*collider, s.right);
         t.halfLength = ExtentAlong(*collider, s.tangent);
         t.owner = &o;
@@ -356,9 +376,6 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
                 t.health = net->health;
             }
         }
-        if (auto before = seen_.find(collider); before != seen_.end() && now > before->second.time)
-            t.offsetSpeed = static_cast<float>((t.offset - before->second.offset) / (now - before->second.time));
-        seenNow[collider] = {t.offset, now};
         if (t.ahead + t.halfLength + swimmer.halfLength > 0.0f && t.ahead < swimmer.speed * weights.horizonSeconds + 10.0f)
             things.push_back(t);
     }
@@ -387,6 +404,7 @@ void Autoplay::Swim(ScriptHost& host, MermaidController& mermaid, double now) {
         swimmer.sideSpeed = 0.75f * maxPixels * unitsPerPixel / Time::fixedDeltaTime;
         Look(mermaid, things, swimmer, now);
         const autoplay::Lane lane = autoplay::ChooseLane(swimmer, things, autoplay::PlanWeights{});
+        lane_ = lane.offset;
         target_ = lane.offset + std::normal_distribution<float>(0.0f, aimNoise_)(random_);
         nextDecision_ = now + Pause(0.06, 0.14);  // how often a player looks again
     }

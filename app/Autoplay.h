@@ -68,10 +68,13 @@ public:
     std::string Report() const;
 
 private:
-    // A collider seen on the path, kept a frame for the sideways drift of what moves.
+    // A collider seen on the path: where it was last frame, for the sideways drift of what
+    // moves, and the sideways range it has been seen in while at her height.
     struct Seen {
         float offset;
         double time;
+        float low;
+        float high;
     };
 
     void NewScene();
@@ -113,7 +116,8 @@ private:
     int pearlsOnLevel_ = 0;
     int tailPickupsOnLevel_ = 0;
     int tailPickupsLeftAtEnd_ = 0;
-    float target_ = 0.0f;             // the lane she is being steered to
+    float lane_ = 0.0f;               // the lane the plan chose last
+    float target_ = 0.0f;             // where she is being steered: the lane, aimed as a player aims
     double nextDecision_ = 0.0;
     float fingerSpeed_ = 1.0f;        // window widths per second the finger moves at most
     float aimNoise_ = 0.1f;           // spread of her aim, units

@@ -46,7 +46,14 @@ float CentreAt(const Thing& t, float seconds, const PlanWeights& w) {
     return t.offset + t.offsetSpeed * std::min(seconds, w.driftSeconds);
 }
 
-Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swimmer& s, const PlanWeights& w) {
+// The sideways distance from her place to the thing's centre after `t` seconds: to where its
+// drift takes it, or, warily, to the nearest point of the range it sweeps.
+float CentreGap(const Thing& t, float place, float seconds, const PlanWeights& w, bool wary) {
+    if (wary && t.swept) return place < t.sweepLow ? t.sweepLow - place : (place > t.sweepHigh ? place - t.sweepHigh : 0.0f);
+    return std::abs(place - CentreAt(t, seconds, w));
+}
+
+Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swimmer& s, const PlanWeights& w, bool wary) {
     // Where she is after `t` seconds of swerving toward the plan's lanes at the finger's speed.
     const float first = std::clamp(plan.first, s.leftLimit, s.rightLimit);
     const float second = std::clamp(plan.second, s.leftLimit, s.rightLimit);
@@ -55,12 +62,16 @@ Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swim
     auto placeAt = [&](float t) {
         return t <= plan.switchAt ? toward(s.offset, first, t) : toward(atSwitch, second, t - plan.switchAt);
     };
-    // The smallest side gap between her and the thing while they overlap along the path.
+    // The side gap between her and the thing: for a hazard the smallest while they overlap
+    // along the path; for a pickup the one as their centres pass, since round shapes brushed at
+    // a corner do not touch.
     auto closestGap = [&](const Meeting& m) {
         float gap = 1e9f;
+        const bool harmful = IsHarmful(m.thing->kind);
         for (float f : {0.0f, 0.5f, 1.0f}) {
+            if (!harmful && f != 0.5f) continue;
             const float t = m.from + (m.to - m.from) * f;
-            gap = std::min(gap, std::abs(placeAt(t) - CentreAt(*m.thing, t, w)) - (m.thing->halfWidth + s.halfWidth));
+            gap = std::min(gap, CentreGap(*m.thing, placeAt(t), t, w, wary) - (m.thing->halfWidth + s.halfWidth));
         }
         return gap;
     };
@@ -105,6 +116,7 @@ Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swim
                 }
                 break;
         }
+        if (harmful && m.from >= s.rushSeconds) ++result.hits;
         if (harmful) met.push_back(t.owner);
         if (result.dies) break;
     }
@@ -115,37 +127,21 @@ Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swim
 
 }  // namespace
 
-Lane ScorePlan(const Plan& plan, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
-    return Evaluate(plan, MeetingsAhead(s, ahead, w), s, w);
+Lane ScorePlan(const Plan& plan, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w, bool wary) {
+    return Evaluate(plan, MeetingsAhead(s, ahead, w), s, w, wary);
 }
 
 Lane ScoreLane(float lane, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
     return ScorePlan({lane, w.horizonSeconds, lane}, s, ahead, w);
 }
 
-Lane ChooseLane(const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
-    const std::vector<Meeting> meetings = MeetingsAhead(s, ahead, w);
-    std::vector<float> lanes{std::clamp(s.offset, s.leftLimit, s.rightLimit)};
-    for (float lane = s.leftLimit; lane <= s.rightLimit + 1e-4f; lane += std::max(w.laneStep, 0.1f)) lanes.push_back(lane);
-    for (const Meeting& m : meetings) {
-        const Thing& t = *m.thing;
-        const float centre = CentreAt(t, m.from, w);
-        if (IsHarmful(t.kind)) {
-            const float clear = t.halfWidth + s.halfWidth + w.hazardMargin + 0.2f;
-            lanes.push_back(centre - clear);
-            lanes.push_back(centre + clear);
-        } else {
-            lanes.push_back(centre);
-        }
-    }
-    for (float& lane : lanes) lane = std::clamp(lane, s.leftLimit, s.rightLimit);
-    std::sort(lanes.begin() + 1, lanes.end());
-    lanes.erase(std::unique(lanes.begin() + 1, lanes.end(), [](float a, float b) { return std::abs(a - b) < 0.1f; }),
-                lanes.end());
+namespace {
 
-    Lane best = Evaluate({lanes[0], w.horizonSeconds, lanes[0]}, meetings, s, w);
+Lane BestPlan(const std::vector<float>& lanes, const std::vector<Meeting>& meetings, const Swimmer& s,
+              const PlanWeights& w, bool wary) {
+    Lane best = Evaluate({lanes[0], w.horizonSeconds, lanes[0]}, meetings, s, w, wary);
     auto consider = [&](const Plan& plan) {
-        Lane candidate = Evaluate(plan, meetings, s, w);
+        Lane candidate = Evaluate(plan, meetings, s, w, wary);
         const bool better = candidate.score > best.score + 1e-4f ||
                             (std::abs(candidate.score - best.score) <= 1e-4f &&
                              std::abs(candidate.offset - s.offset) < std::abs(best.offset - s.offset));
@@ -158,6 +154,47 @@ Lane ChooseLane(const Swimmer& s, const std::vector<Thing>& ahead, const PlanWei
                 if (second != first) consider({first, switchAt, second});
     }
     return best;
+}
+
+}  // namespace
+
+Lane ChooseLane(const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w) {
+    const std::vector<Meeting> meetings = MeetingsAhead(s, ahead, w);
+    std::vector<float> lanes{std::clamp(s.offset, s.leftLimit, s.rightLimit)};
+    for (float lane = s.leftLimit; lane <= s.rightLimit + 1e-4f; lane += std::max(w.laneStep, 0.1f)) lanes.push_back(lane);
+    for (const Meeting& m : meetings) {
+        const Thing& t = *m.thing;
+        if (IsHarmful(t.kind)) {
+            const float clear = t.halfWidth + s.halfWidth + w.hazardMargin + 0.2f;
+            const float centre = CentreAt(t, m.from, w);
+            lanes.push_back(centre - clear);
+            lanes.push_back(centre + clear);
+            if (t.swept) {
+                lanes.push_back(t.sweepLow - clear);
+                lanes.push_back(t.sweepHigh + clear);
+            }
+        } else {
+            lanes.push_back(CentreAt(t, m.from, w));
+        }
+    }
+    for (float& lane : lanes) lane = std::clamp(lane, s.leftLimit, s.rightLimit);
+    std::sort(lanes.begin() + 1, lanes.end());
+    lanes.erase(std::unique(lanes.begin() + 1, lanes.end(), [](float a, float b) { return std::abs(a - b) < 0.1f; }),
+                lanes.end());
+
+    Lane best = BestPlan(lanes, meetings, s, w, true);
+    bool wary = true;
+    if (best.hits > 0 || best.dies) {
+        const Lane timed = BestPlan(lanes, meetings, s, w, false);
+        if (timed.score > best.score) {
+            best = timed;
+            wary = false;
+        }
+    }
+    // The lane she heads for already stays unless the new one is clearly better.
+    const float held = std::clamp(s.lane, s.leftLimit, s.rightLimit);
+    const Lane keep = Evaluate({held, w.horizonSeconds, held}, meetings, s, w, wary);
+    return keep.score + w.switchMargin >= best.score ? keep : best;
 }
 
 }  // namespace tt::autoplay

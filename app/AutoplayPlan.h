@@ -24,6 +24,9 @@ struct Thing {
     float halfLength = 0.5f;      // its half extent along the path
     float offset = 0.0f;          // its sideways centre in the path's frame, x to the right
     float offsetSpeed = 0.0f;     // its sideways drift in units per second (patrols, slides, swings)
+    bool swept = false;           // a moving thing whose sideways range has been watched:
+    float sweepLow = 0.0f;        //   the least and greatest offsets its centre was seen at
+    float sweepHigh = 0.0f;
     float halfWidth = 0.5f;       // its half extent across the path
     float health = 0.0f;          // a net's remaining health
 };
@@ -39,6 +42,7 @@ struct Swimmer {
     float leftLimit = -9.0f;      // steering limits of the path follower's offset
     float rightLimit = 9.0f;
     float rushSeconds = 0.0f;     // rush mode left: hazards and nets touched before then are smashed free
+    float lane = 0.0f;            // the lane she is heading for already
 };
 
 // The game's rules the plan counts with, and what the bot cares for.
@@ -57,6 +61,8 @@ struct PlanWeights {
     float edgeShare = 0.2f;         // the part of a pickup's worth lost by brushing it at the very edge
     float movePerUnit = 0.05f;      // a little for every unit of swerve, so she does not wander
     float laterMovePerUnit = 0.08f; // more for a swerve put off to the second leg: done now, it is surer
+    float switchMargin = 1.0f;      // how much better a new lane must be than the one she heads for,
+                                    // so she does not dither between two ways round
     // how she looks
     float horizonSeconds = 2.2f;    // how far ahead she plans, in seconds of swimming
     float hazardMargin = 0.45f;     // room she keeps from a hazard or net
@@ -73,7 +79,8 @@ bool CanPushThrough(float tail, float health, const PlanWeights& w);
 struct Lane {
     float offset = 0.0f;  // the sideways place to swim to
     float score = 0.0f;   // what the plan expects from it
-    bool dies = false;    // every path the plan tried ends in death
+    bool dies = false;    // the plan ends in death
+    int hits = 0;         // hazards hit and nets pushed through on the way
 };
 
 // Two legs of swerving: toward `first` now, toward `second` from `switchAt` seconds on (a pickup
@@ -84,13 +91,17 @@ struct Plan {
     float second = 0.0f;
 };
 
-// The score of a plan, and whether it dies.
-Lane ScorePlan(const Plan& plan, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w);
+// The score of a plan, and whether it dies. `wary`: a moving hazard may be anywhere in the range
+// it has been seen to sweep, not only where its drift takes it.
+Lane ScorePlan(const Plan& plan, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w,
+               bool wary = true);
 // The score of heading for `lane` now and staying there.
 Lane ScoreLane(float lane, const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w);
 // The best first lane to head for: every lane worth trying (a grid across the path, where she
 // is, the pickups' lines, just clear of each hazard's sides) as a first and second leg with a
-// few switching times; ties go to the one nearest where she is.
+// few switching times; ties go to the one nearest where she is. She keeps clear of the whole
+// range a moving hazard sweeps where she can; where every such plan hits something, she times
+// her way past it by its drift instead.
 Lane ChooseLane(const Swimmer& s, const std::vector<Thing>& ahead, const PlanWeights& w);
 
 }  // namespace tt::autoplay

@@ -43,6 +43,7 @@ Thing Net(float ahead, float left, float right, float health) {
 Swimmer At(float offset, float tail = 0.6f) {
     Swimmer s;
     s.offset = offset;
+    s.lane = offset;
     s.tail = tail;
     return s;
 }
