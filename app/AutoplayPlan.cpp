@@ -96,7 +96,9 @@ Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swim
                 result.score += w.tailPickupGain * w.tailUnit * nearer;
                 break;
             case ThingKind::Pearl: result.score += w.pearl * nearer; break;
-            case ThingKind::Hoop: result.score += w.hoop * nearer; break;
+            case ThingKind::Hoop:  // fills the rush meter, except in rush mode
+                if (m.from >= s.rushSeconds) result.score += w.hoop * nearer;
+                break;
             case ThingKind::Hazard:
                 if (m.from < s.rushSeconds) break;  // smashed on contact
                 if (tail > w.hazardTailLeft) {

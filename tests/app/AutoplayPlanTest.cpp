@@ -73,6 +73,13 @@ TEST(AutoplayPlan, ChoosesLanes) {
     Thing shark = Bomb(18.0f, 4.0f);
     shark.halfWidth = 1.9f;
     shark.offsetSpeed = -4.0f;  // patrols toward her: at 0 when she gets there
+    Thing patrol = Bomb(30.0f, -7.0f);  // a shark seen sweeping from -7 to 1, now at the left end
+    patrol.halfWidth = 1.9f;
+    patrol.swept = true;
+    patrol.sweepLow = -7.0f;
+    patrol.sweepHigh = 1.0f;
+    const Thing hoop = Make(ThingKind::Hoop, 20.0f, 4.0f, 1.3f);
+    const std::vector<Thing> hoopOrPearls = {hoop, Pearl(19.0f, -4.0f), Pearl(22.0f, -4.0f)};
     const std::vector<Case> cases = {
         {"nothing ahead: she stays", At(2.0f), {}, 2.0f, 2.0f, false},
         {"a tail pickup on the right", At(0.0f), {Pickup(25.0f, 5.0f)}, 4.2f, 5.8f, false},
@@ -86,6 +93,9 @@ TEST(AutoplayPlan, ChoosesLanes) {
         {"a pickup first makes the net affordable", At(0.0f, 0.6f), {Pickup(10.0f, 2.0f), Net(28.0f, -9.5f, 9.5f, 8.0f)}, 1.2f, 2.8f, false},
         {"a net across the path she cannot pay for", At(0.0f, 0.6f), {Net(20.0f, -9.5f, 9.5f, 15.0f)}, -9.0f, 9.0f, true},
         {"a shark patrolling into her lane: she dodges where it goes", drifting, {shark}, -9.0f, -2.8f, false},
+        {"clear of the whole range a shark patrols", At(0.0f, 2.0f), {patrol}, 3.8f, 9.0f, false},
+        {"a hoop fills the rush meter", At(0.0f), hoopOrPearls, 3.2f, 4.8f, false},
+        {"in rush mode a hoop is worth nothing", rushing, hoopOrPearls, -4.6f, -3.4f, false},
     };
     for (const Case& c : cases) {
         const Lane lane = ChooseLane(c.swimmer, c.ahead, PlanWeights{});
