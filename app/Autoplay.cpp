@@ -42,6 +42,7 @@ constexpr double kLevelTimeLimit = 900.0;    // a first run that has not ended b
 constexpr float kLookAheadUnits = 110.0f;    // colliders farther than this from her are not looked at
 constexpr float kFingerEdge = 0.12f;         // the finger is lifted before it comes this near an edge
 constexpr int kShellsToOpen = 3;             // the gift shell screen takes three picks
+constexpr int kMostShells = 9;               // shells are named Shell1, Shell2, ... up to this
 
 bool KindOfTag(const std::string& tag, ThingKind& kind) {
     if (tag == "TailPickup") kind = ThingKind::TailPickup;
@@ -89,13 +90,13 @@ Collider* BodyOf(MermaidController& mermaid) {
 
 Autoplay::Autoplay(unsigned long long seed, bool keepPlaying) : random_(seed), keepPlaying_(keepPlaying) {}
 
-double Autoplay::Pause(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
+double Autoplay::Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
 
 void Autoplay::NewScene() {
     manager_ = LevelManager::Instance.Get();
     resultAt_ = screenSeenAt_ = -1.0;
     resultRecorded_ = false;
-    shellsLeft_.clear();
+    shellsOpened_.clear();
     swimming_ = false;
     pearlsAtEnd_ = -1;
     held_ = false;
@@ -104,8 +105,8 @@ void Autoplay::NewScene() {
     seen_.clear();
     tablePath_ = nullptr;
     // A player of this run: how quick the finger is and how steady the aim.
-    fingerSpeed_ = static_cast<float>(Pause(1.3, 1.7));
-    aimNoise_ = static_cast<float>(Pause(0.05, 0.2));
+    fingerSpeed_ = static_cast<float>(Uniform(1.3, 1.7));
+    aimNoise_ = static_cast<float>(Uniform(0.05, 0.2));
 }
 
 void Autoplay::BeforeFrame(ScriptHost& host) {
@@ -163,7 +164,7 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
     auto* fail = win ? nullptr : scene->FindFirst<FailScreen>();
     if ((win && win->started()) || (fail && fail->started())) {
         if (!resultRecorded_) {
-            RecordResult(win != nullptr, win ? win->rewardAmount : fail->rewardAmount, now);
+            RecordResult(win != nullptr, win ? win->rewardAmount : fail->rewardAmount);
             resultRecorded_ = true;
             resultAt_ = now;
         }
@@ -177,11 +178,16 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
     }
     if (auto* gift = scene->FindFirst<GiftShellScreen>(); gift && gift->started()) {
         if (gift->selectedShellsCount < kShellsToOpen) {
-            if (shellsLeft_.empty())
-                for (int k = 1; k <= kShellsToOpen; ++k) shellsLeft_.push_back(k);
-            const size_t pick = std::uniform_int_distribution<size_t>(0, shellsLeft_.size() - 1)(random_);
-            const std::string name = "Shell" + std::to_string(shellsLeft_[pick]);
-            if (PressButton(host, name.c_str(), now)) shellsLeft_.erase(shellsLeft_.begin() + static_cast<long>(pick));
+            // Any closed shell on show, picked as a player picks: at random.
+            std::vector<std::string> closed;
+            for (int k = 1; k <= kMostShells; ++k) {
+                std::string name = "Shell" + std::to_string(k);
+                if (Ui::FindButton(name) && std::find(shellsOpened_.begin(), shellsOpened_.end(), name) == shellsOpened_.end())
+                    closed.push_back(std::move(name));
+            }
+            if (closed.empty()) return;
+            const std::string& pick = closed[std::uniform_int_distribution<size_t>(0, closed.size() - 1)(random_)];
+            if (PressButton(host, pick.c_str(), now)) shellsOpened_.push_back(pick);
         } else {
             PressButton(host, "ContinueButton", now);
         }
@@ -191,7 +197,7 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
     if (FinishStepScreen* steps = FinishStepScreen::Instance.Get(); steps && !steps->tailCalculated) {
         if (pearlsAtEnd_ < 0)
             if (LevelManager* manager = LevelManager::Instance.Get()) pearlsAtEnd_ = manager->pearlsCollected;
-        if (screenSeenAt_ < 0) screenSeenAt_ = now + Pause(0.5, 1.2);  // a player's reaction to the prompt
+        if (screenSeenAt_ < 0) screenSeenAt_ = now + Uniform(0.5, 1.2);  // a player's reaction to the prompt
         if (now >= screenSeenAt_) Tap(host, {host.WindowWidth() * 0.5f, host.WindowHeight() * 0.5f}, now);
         return;
     }
@@ -212,7 +218,7 @@ void Autoplay::Tap(ScriptHost& host, glm::vec2 point, double now) {
     host.Pointer(true, point.x, point.y);
     tapPending_ = true;
     tapPoint_ = point;
-    waitUntil_ = now + Pause(0.6, 1.1);
+    waitUntil_ = now + Uniform(0.6, 1.1);
     lastProgress_ = now;
 }
 
@@ -222,7 +228,7 @@ void Autoplay::ReleaseFinger(ScriptHost& host) {
     inFlight_ = 0.0f;
 }
 
-void Autoplay::RecordResult(bool won, int reward, double /*now*/) {
+void Autoplay::RecordResult(bool won, int reward) {
     AutoplayRun run;
     run.level = SaveSystem::GetCurrentTempLevel();
     run.won = won;
@@ -406,7 +412,7 @@ void Autoplay::Swim(ScriptHost& host, MermaidController& mermaid, double now) {
         const autoplay::Lane lane = autoplay::ChooseLane(swimmer, things, autoplay::PlanWeights{});
         lane_ = lane.offset;
         target_ = lane.offset + std::normal_distribution<float>(0.0f, aimNoise_)(random_);
-        nextDecision_ = now + Pause(0.06, 0.14);  // how often a player looks again
+        nextDecision_ = now + Uniform(0.06, 0.14);  // how often a player looks again
     }
 
     if (!held_) {

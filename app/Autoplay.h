@@ -83,10 +83,10 @@ private:
     void Swim(ScriptHost& host, MermaidController& mermaid, double now);
     void ReleaseFinger(ScriptHost& host);
     void Look(MermaidController& mermaid, std::vector<autoplay::Thing>& things, autoplay::Swimmer& swimmer, double now);
-    void RecordResult(bool won, int reward, double now);
+    void RecordResult(bool won, int reward);
     void BuildPathTable(const PathSpline& path);
     float ProjectOnPath(const PathSpline& path, const glm::vec3& point, float near, float far) const;
-    double Pause(double lo, double hi);
+    double Uniform(double lo, double hi);  // a draw from the bot's own random source
 
     std::mt19937_64 random_;          // the bot's own unevenness, from the run's seed
     bool keepPlaying_;                // go on past the first result
@@ -105,7 +105,7 @@ private:
     double screenSeenAt_ = -1.0;      // when the finish step screen came up
     double resultAt_ = -1.0;          // when this scene's result screen came up
     bool resultRecorded_ = false;
-    std::vector<int> shellsLeft_;     // gift shells not opened yet
+    std::vector<std::string> shellsOpened_;  // the gift shells pressed so far
 
     // --- the run ---
     bool swimming_ = false;
