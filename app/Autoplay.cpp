@@ -305,7 +305,6 @@ float Autoplay::ProjectOnPath(const PathSpline& path, const glm::vec3& point, fl
 void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, autoplay::Swimmer& swimmer, double now) {
     PathSpline* path = mermaid.pathSpline.Get();
     PathFollower* follower = mermaid.pathFollower.Get();
-    const autoplay::PlanWeights weights;
     swimmer.offset = follower->motionOffset.x;
     swimmer.leftLimit = mermaid.xOffsetLimit.x;
     swimmer.rightLimit = mermaid.xOffsetLimit.y;
@@ -382,7 +381,7 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
                 t.health = net->health;
             }
         }
-        if (t.ahead + t.halfLength + swimmer.halfLength > 0.0f && t.ahead < swimmer.speed * weights.horizonSeconds + 10.0f)
+        if (t.ahead + t.halfLength + swimmer.halfLength > 0.0f && t.ahead < swimmer.speed * weights_.horizonSeconds + 10.0f)
             things.push_back(t);
     }
     seen_.swap(seenNow);
@@ -409,7 +408,7 @@ void Autoplay::Swim(ScriptHost& host, MermaidController& mermaid, double now) {
         // every frame's drag is made by the steps of the next frame.
         swimmer.sideSpeed = 0.75f * maxPixels * unitsPerPixel / Time::fixedDeltaTime;
         Look(mermaid, things, swimmer, now);
-        const autoplay::Lane lane = autoplay::ChooseLane(swimmer, things, autoplay::PlanWeights{});
+        const autoplay::Lane lane = autoplay::ChooseLane(swimmer, things, weights_);
         lane_ = lane.offset;
         target_ = lane.offset + std::normal_distribution<float>(0.0f, aimNoise_)(random_);
         nextDecision_ = now + Uniform(0.06, 0.14);  // how often a player looks again

@@ -88,6 +88,7 @@ private:
     float ProjectOnPath(const PathSpline& path, const glm::vec3& point, float near, float far) const;
     double Uniform(double lo, double hi);  // a draw from the bot's own random source
 
+    const autoplay::PlanWeights weights_{};  // the rules and values the plan counts with
     std::mt19937_64 random_;          // the bot's own unevenness, from the run's seed
     bool keepPlaying_;                // go on past the first result
     bool finished_ = false;
