@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/GameHost.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
@@ -69,10 +70,12 @@ int StartScene(const Options& options) {
 
 int RunApp(const Options& options) {
     Log::SetEchoLevel(options.verbose ? LogLevel::Debug : (options.headless ? LogLevel::Warning : LogLevel::Info));
-    Random::Seed(options.seed ? *options.seed
-                              : (options.headless ? 12345ull
-                                                  : static_cast<unsigned long long>(
-                                                        std::chrono::steady_clock::now().time_since_epoch().count())));
+    const unsigned long long seed =
+        options.seed ? *options.seed
+                     : (options.headless ? 12345ull
+                                         : static_cast<unsigned long long>(
+                                               std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::Seed(seed);
     RegisterEverything();
     Assets::SetRoot(options.contentDir.empty() ? DefaultContentDir() : std::filesystem::path(options.contentDir));
 
@@ -126,9 +129,14 @@ int RunApp(const Options& options) {
         Runtime::SetHost(&host);
         Runtime::LoadSceneNow(start);
 
-        // A headless run ends with its script, its --seconds, or after a default span.
+        // The bot plays along with a script (whose leading prefs, such as the level, came first);
+        // by itself it stops after the first result, with --seconds it goes on until then.
+        std::optional<Autoplay> bot;
+        if (options.autoplay) bot.emplace(seed, options.seconds.has_value());
+
+        // A headless run ends with its bot, its script, its --seconds, or after a default span.
         double endAt = options.seconds ? *options.seconds
-                                       : ((script || !options.headless) ? -1.0 : kHeadlessDefaultSeconds);
+                                       : ((bot || script || !options.headless) ? -1.0 : kHeadlessDefaultSeconds);
         auto last = std::chrono::steady_clock::now();
         while (!host.quitRequested()) {
             if (script) {
@@ -139,7 +147,15 @@ int RunApp(const Options& options) {
                     break;
                 }
                 if (host.quitRequested()) break;
-                if (script->finished() && !options.seconds && options.headless) break;
+                if (script->finished() && !options.seconds && options.headless && !bot) break;
+            }
+            if (bot) {
+                bot->BeforeFrame(host);
+                if (bot->finished()) break;
+                if (bot->stuck()) {
+                    exitCode = kExitScriptError;
+                    break;
+                }
             }
             float frame = kHeadlessFrame;
             if (!options.headless) {
@@ -156,6 +172,11 @@ int RunApp(const Options& options) {
             }
             Runtime::Frame(frame);
             if (endAt >= 0 && Time::time + 1e-9 >= endAt) break;
+        }
+        if (bot) {
+            std::fputs(bot->Report().c_str(), stdout);
+            std::fflush(stdout);
+            if (bot->stuck()) std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", bot->stuckReason().c_str());
         }
     } catch (const ContentError& e) {
         std::fprintf(stderr, "tidetail: content error: %s\n", e.what());

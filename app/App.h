@@ -1,5 +1,5 @@
-// App: start-up, the main loop (a window, or headless with fixed frames), automation scripts and
-// shut-down. main() only parses the command line and hands over.
+// App: start-up, the main loop (a window, or headless with fixed frames), automation scripts, the
+// playtest bot and shut-down. main() only parses the command line and hands over.
 // Depends on: every layer.
 #pragma once
 #include "app/Options.h"

@@ -63,7 +63,7 @@ void MermaidController::Update() {
         if (CameraController* camera = CameraController::Instance.Get()) camera->showWater = true;
     if (!hasLastJumped && isActive)
         if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateLevelProgress(pathProgress);
-    xMovement = isSwerving && ReadTouchAxis ? ReadTouchAxis() * 1.5f : 0.0f;
+    xMovement = isSwerving && ReadTouchAxis ? ReadTouchAxis() * kTouchAxisGain : 0.0f;
 }
 
 void MermaidController::FixedUpdate() { Steer(); }

@@ -38,6 +38,8 @@ public:
     // The sideways pointer movement of this frame ("Mouse X"), positive to the right. The input
     // layer sets it at start-up; until then it reads 0, so nothing steers. Tests set their own.
     static std::function<float()> ReadTouchAxis;
+    // The steering input is the touch axis times this.
+    static constexpr float kTouchAxisGain = 1.5f;
 
     // --- tuning, authored on the mermaid ---
     float speed = 18.0f;                        // base follow speed along the path

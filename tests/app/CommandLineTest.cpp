@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 
 TEST(Options, ParsesEveryOptionAndRejectsBadOnes) {
     std::string error;
-    auto o = ParseOptions({"--headless", "--seed", "7", "--seconds", "2.5", "--scene", "ShopScene", "--verbose"}, error);
+    auto o = ParseOptions({"--headless", "--seed", "7", "--seconds", "2.5", "--scene", "ShopScene", "--verbose", "--autoplay"}, error);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->autoplay);
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     EXPECT_EQ(o->scene, "ShopScene");
@@ -90,6 +91,15 @@ TEST_F(CommandLine, ExitCodesForUsageScriptsContentAndScenes) {
     EXPECT_EQ(Run("--seconds 0.1"), 1);
     EXPECT_NE(Output().find("scenes/Game.json: /objects/0/components/0/type: unknown component type"), std::string::npos)
         << Output();
+}
+
+// A bot in a scene with nothing a player could press or steer gives up, says where it stood and
+// exits like a failed script, instead of running for ever.
+TEST_F(CommandLine, AutoplayWithNothingToPlayGivesUp) {
+    EXPECT_EQ(Run("--autoplay --dump-state " + (dir / "stuck.json").string()), 3);
+    EXPECT_NE(Output().find("autoplay: no run finished"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("stuck: nothing to press for 60 s in scene \"Game\""), std::string::npos) << Output();
+    EXPECT_GE(Dump("stuck.json")["time"].get<double>(), 60.0);
 }
 
 TEST_F(CommandLine, ValidateReportsEveryBrokenFileAndExitsOne) {

@@ -1,0 +1,90 @@
+"""The playtest bot on two test levels, in a content tree made of the shipped assets with the
+test levels as the level table: on the detour level it takes every tail pickup, keeps clear of
+the bomb and goes round the net its tail cannot pay for, and wins; on the wall level, where a net
+it cannot pay for spans the path, it dies in the net and the fail screen pays the consolation.
+    autoplay_fixtures.py TIDETAIL_BINARY"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+out = os.path.join(root, "out", "test", "autoplay-fixtures")
+content = os.path.join(out, "content")
+shutil.rmtree(out, ignore_errors=True)
+os.makedirs(os.path.join(content, "scenes"))
+os.makedirs(os.path.join(content, "levels"))
+for name in os.listdir(os.path.join(root, "assets")):
+    if name not in ("scenes", "build.json"):
+        os.symlink(os.path.join(root, "assets", name), os.path.join(content, name))
+rows = [("Detour", "detour.json", 100, 10), ("Wall", "wall.json", 100, 25)]
+for _, file, _, _ in rows:
+    shutil.copy(os.path.join(root, "tests", "fixtures", "autoplay", file), os.path.join(content, "levels", file))
+with open(os.path.join(content, "build.json"), "w") as f:
+    json.dump({"scenes": [{"name": "Game", "file": "scenes/Game.json"}]}, f)
+
+
+def strip_comments(text):
+    return "\n".join(line for line in text.splitlines() if not line.lstrip().startswith("//"))
+
+
+game = json.loads(strip_comments(open(os.path.join(root, "assets", "scenes", "Game.json")).read()))
+
+
+def patch(obj):
+    for c in obj.get("components", []):
+        if c.get("type") == "LevelManager":
+            c["Levels"] = [{"name": n, "prefab": "levels/" + f, "winReward": w, "loseReward": l} for n, f, w, l in rows]
+    for child in obj.get("children", []):
+        patch(child)
+
+
+for o in game["objects"]:
+    patch(o)
+json.dump(game, open(os.path.join(content, "scenes", "Game.json"), "w"))
+
+
+def autoplay(row):
+    data = os.path.join(out, f"data{row}")
+    script = os.path.join(out, f"level{row}.txt")
+    dump = os.path.join(out, f"level{row}.json")
+    with open(script, "w") as f:
+        f.write(f"pref TEMPLEVEL {row}\n")
+    run = subprocess.run([sys.argv[1], "--autoplay", "--headless", "--content", content, "--data-dir", data,
+                          "--script", script, "--dump-state", dump], cwd=root, capture_output=True, text=True)
+    assert run.returncode == 0, f"row {row}: exit {run.returncode}\n{run.stdout}{run.stderr}"
+    head = re.search(r'^autoplay: level (\d+) "(.*)" \(row (\d+)\): (won|failed)$', run.stdout, re.M)
+    figures = re.search(r'tail ([\d.]+), score (\d+), pearls (\d+) of (\d+), tail pickups (\d+) of (\d+), '
+                        r'multiplier (\d+), reward (\d+)', run.stdout)
+    assert head and figures, f"row {row}: no report\n{run.stdout}"
+    return head, figures, json.load(open(dump)), run.stdout
+
+
+def component(dump, kind):
+    for o in dump["objects"]:
+        if kind in o["components"]:
+            return o["components"][kind]
+    raise AssertionError(f"no {kind} in the dump")
+
+
+def haptics(dump, kind):
+    return sum(1 for h in dump["services"]["haptics"] if h["kind"] == kind)
+
+
+head, figures, dump, report = autoplay(1)
+assert head.group(2) == "Detour" and head.group(4) == "won", report
+assert (figures.group(5), figures.group(6)) == ("3", "3"), f"every tail pickup: {report}"
+assert abs(float(figures.group(1)) - 2.1) < 1e-3, f"0.6 and three pickups, no hit, no push: {report}"
+assert haptics(dump, "HeavyImpact") == 0, "no hazard hit and no net broken"
+net = [o for o in dump["objects"] if o["path"].endswith("/FishNet")]
+assert net and net[0]["components"]["ObstacleWithHealth"]["health"] == 30, "the net was never pushed"
+
+head, figures, dump, report = autoplay(2)
+assert head.group(2) == "Wall" and head.group(4) == "failed", report
+assert figures.group(8) == "25", f"the fail screen pays the row's loseReward: {report}"
+assert component(dump, "MermaidController")["isDead"], "she dies in the net"
+assert float(figures.group(1)) < 0.1, report
+assert dump["prefs"]["COINS"] == component(dump, "CoinManager")["initialCoins"] + 25
+print("autoplay fixtures: the detour won with every pickup and no contact; the wall failed in the net")
