@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
+#include "app/Soak.h"
 #include "app/GameHost.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
@@ -132,7 +133,10 @@ int RunApp(const Options& options) {
         // The bot plays along with a script (whose leading prefs, such as the level, came first);
         // by itself it stops after the first result, with --seconds it goes on until then.
         std::optional<Autoplay> bot;
-        if (options.autoplay) bot.emplace(seed, options.seconds.has_value());
+        if (options.autoplay) bot.emplace(seed, options.seconds.has_value() || options.soakRuns > 0);
+        // A soak lets the bot play run after run at levels it chooses, checking the saved state.
+        std::optional<Soak> soak;
+        if (options.soakRuns > 0) soak.emplace(seed, options.soakRuns);
 
         // A headless run ends with its bot, its script, its --seconds, or after a default span.
         double endAt = options.seconds ? *options.seconds
@@ -157,6 +161,10 @@ int RunApp(const Options& options) {
                     break;
                 }
             }
+            if (soak) {
+                soak->BeforeFrame(*bot);
+                if (soak->finished()) break;
+            }
             float frame = kHeadlessFrame;
             if (!options.headless) {
                 // In a window time is real, but a stall never becomes one huge step; while the
@@ -173,11 +181,14 @@ int RunApp(const Options& options) {
             Runtime::Frame(frame);
             if (endAt >= 0 && Time::time + 1e-9 >= endAt) break;
         }
-        if (bot) {
+        if (soak) {
+            std::fputs(soak->Report().c_str(), stdout);
+            if (!soak->failures().empty() && exitCode == kExitOk) exitCode = kExitSoakFailed;
+        } else if (bot) {
             std::fputs(bot->Report().c_str(), stdout);
-            std::fflush(stdout);
-            if (bot->stuck()) std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", bot->stuckReason().c_str());
         }
+        std::fflush(stdout);
+        if (bot && bot->stuck()) std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", bot->stuckReason().c_str());
     } catch (const ContentError& e) {
         std::fprintf(stderr, "tidetail: content error: %s\n", e.what());
         exitCode = kExitContentError;

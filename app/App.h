@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitContentError = 1,  // broken content, or --validate found errors
     kExitUsage = 2,         // bad command line
     kExitScriptError = 3,   // an automation script failed
+    kExitSoakFailed = 4,    // a soak run left the saved state broken
 };
 
 int RunApp(const Options& options);

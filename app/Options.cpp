@@ -7,7 +7,7 @@ namespace tt {
 const char* UsageText() {
     return "usage: tidetail [--headless] [--data-dir DIR] [--content DIR] [--scene NAME|INDEX] [--seed N]\n"
            "                [--script FILE] [--seconds S] [--dump-state FILE] [--screenshot FILE]\n"
-           "                [--autoplay] [--validate] [--verbose]\n";
+           "                [--autoplay] [--soak RUNS] [--validate] [--verbose]\n";
 }
 
 namespace {
@@ -59,6 +59,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seconds = s;
+        } else if (a == "--soak") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end || n < 1 || n > 1000000) {
+                error = "--soak needs a number of runs from 1 to 1000000, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.soakRuns = static_cast<int>(n);
+            o.autoplay = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
     bool validate = false;               // check every content file and exit
     bool verbose = false;                // echo debug lines
     bool autoplay = false;               // let the bot play (when the game provides one)
+    int soakRuns = 0;                    // the bot plays this many runs at random levels, checking the saved state after each
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

@@ -26,8 +26,12 @@ TEST(Options, ParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     EXPECT_EQ(o->scene, "ShopScene");
+    auto soak = ParseOptions({"--soak", "200"}, error);
+    ASSERT_TRUE(soak);
+    EXPECT_EQ(soak->soakRuns, 200);
+    EXPECT_TRUE(soak->autoplay) << "a soak is played by the bot";
     for (auto bad : std::vector<std::vector<std::string>>{{"--fly"}, {"--seed"}, {"--seed", "-1"}, {"--seconds", "soon"},
-                                                          {"--script", "--headless"}}) {
+                                                          {"--script", "--headless"}, {"--soak", "0"}, {"--soak", "many"}}) {
         EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

@@ -1,0 +1,108 @@
+#include "app/Soak.h"
+
+#include <set>
+
+#include "game/LevelManager.h"
+#include "platform/content/Reflect.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/PreferenceStore.h"
+#include "progress/SaveData.h"
+
+namespace tt {
+namespace {
+
+// What is wrong with one unlock file, if it exists: it must be an object with its selection key
+// and a list of entries, each with an integer ID (none repeated) and the two flags.
+void CheckUnlockFile(const std::string& file, const char* selectionKey, std::vector<std::string>& out) {
+    std::optional<std::string> text = DataDirectory::ReadText(file);
+    if (!text) return;  // never written yet
+    const Json record = Json::parse(*text, nullptr, false);
+    const std::string name = DataDirectory::NormalName(file);
+    if (record.is_discarded() || !record.is_object()) {
+        out.push_back(name + " is not a JSON object");
+        return;
+    }
+    if (!record.contains(selectionKey) || !record[selectionKey].is_number_integer())
+        out.push_back(name + " has no integer \"" + selectionKey + "\"");
+    if (!record.contains("patterns") || !record["patterns"].is_array()) {
+        out.push_back(name + " has no list of entries");
+        return;
+    }
+    std::set<int> ids;
+    for (const Json& entry : record["patterns"]) {
+        if (!entry.is_object() || !entry.contains("ID") || !entry["ID"].is_number_integer() ||
+            !entry.value("payed", Json()).is_boolean() || !entry.value("watchVideo", Json()).is_boolean()) {
+            out.push_back(name + " holds a malformed entry: " + entry.dump());
+            continue;
+        }
+        if (!ids.insert(entry["ID"].get<int>()).second)
+            out.push_back(name + " holds ID " + std::to_string(entry["ID"].get<int>()) + " twice");
+    }
+}
+
+}  // namespace
+
+Soak::Soak(unsigned long long seed, int runs) : random_(seed ^ 0x5eed50a4ULL), runs_(runs) {}
+
+std::vector<std::string> Soak::CheckSavedState(int level, bool won) {
+    std::vector<std::string> out;
+    if (!PreferenceStore::IsOpen() || !PreferenceStore::IsPersistent()) {
+        out.push_back("the preference store is not open on disk");
+        return out;
+    }
+    const std::map<std::string, int32_t> all = PreferenceStore::All();
+    for (const auto& [key, value] : all)
+        if (PreferenceStore::GetInt(key, value + 1) != value) out.push_back("preference \"" + key + "\" reads back wrong");
+    const int coins = PreferenceStore::GetInt("COINS", 0);
+    if (coins < 0) out.push_back("the wallet holds " + std::to_string(coins));
+    const int expected = won ? level + 1 : level;
+    const int now = PreferenceStore::GetInt("TEMPLEVEL", 1);
+    if (now != expected)
+        out.push_back("TEMPLEVEL is " + std::to_string(now) + " after " + (won ? "winning" : "losing") + " level " +
+                      std::to_string(level) + ", not " + std::to_string(expected));
+    CheckUnlockFile(SaveData::UnlockedPatternsFilePath, "tail_id", out);
+    CheckUnlockFile(SaveData::UnlockedHairMaterialsFilePath, "hair_id", out);
+    return out;
+}
+
+void Soak::BeforeFrame(const Autoplay& bot) {
+    if (finished()) return;
+    if (stage_ == Stage::Playing && bot.runs().size() > resultsSeen_) {
+        resultsSeen_ = bot.runs().size();
+        last_ = bot.runs().back();
+        stage_ = Stage::Returning;
+    }
+    LevelManager* manager = LevelManager::Instance.Get();
+    if (Runtime::ActiveBuildIndex() != 0 || !manager || manager_.Get() == manager) return;
+    manager_ = manager;  // a fresh game scene
+
+    if (stage_ == Stage::Returning) {
+        for (const std::string& failure : CheckSavedState(last_.level, last_.won))
+            failures_.push_back("run " + std::to_string(checked_ + 1) + " (level " + std::to_string(last_.level) + ", \"" +
+                                last_.name + "\"): " + failure);
+        ++checked_;
+        if (last_.won) ++won_;
+        lowest_ = checked_ == 1 ? last_.level : std::min(lowest_, last_.level);
+        highest_ = std::max(highest_, last_.level);
+        stage_ = Stage::Placing;
+        if (finished()) return;
+    }
+    if (stage_ == Stage::Placing) {
+        const int level = std::uniform_int_distribution<int>(1, kHighestLevel)(random_);
+        PreferenceStore::SetInt("TEMPLEVEL", level);
+        Runtime::ReloadActiveScene();
+        stage_ = Stage::Playing;
+    }
+}
+
+std::string Soak::Report() const {
+    std::string out = "soak: " + std::to_string(checked_) + " runs checked, " + std::to_string(won_) + " won, levels " +
+                      std::to_string(lowest_) + " to " + std::to_string(highest_) + ", wallet " +
+                      std::to_string(PreferenceStore::GetInt("COINS", 0)) + ", " + std::to_string(failures_.size()) +
+                      " failures\n";
+    for (const std::string& failure : failures_) out += "soak: FAILED " + failure + "\n";
+    return out;
+}
+
+}  // namespace tt

@@ -1,0 +1,57 @@
+// Soak: `tidetail --soak RUNS`, many autoplayed runs in one process. Before each run it sets the
+// running level ("TEMPLEVEL") to a random level from 1 to 60 and reloads the game scene; once
+// the bot has seen the run's result through (continue or replay, the prize scene and shells on
+// a shell level) and the game scene is back, it checks what the game saved:
+//   - the wallet ("COINS") is not negative;
+//   - "TEMPLEVEL" rose by exactly one after a won run and stayed after a lost one;
+//   - each unlock file that exists is a valid record without a repeated ID;
+//   - the preference store is open, on disk, and reads back what it holds.
+//   Soak soak(seed, runs);
+//   while (!soak.finished()) { bot.BeforeFrame(host); soak.BeforeFrame(bot); Runtime::Frame(dt); }
+//   std::fputs(soak.Report().c_str(), stdout);  // soak.failures() lists what broke
+// Run it in a sanitizer build (scripts/soak) so that a memory error stops it too.
+// Depends on: core, storage; the bot's finished runs; LevelManager by its Instance.
+#pragma once
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "platform/core/Handle.h"
+
+namespace tt {
+
+class LevelManager;
+
+class Soak {
+public:
+    static constexpr int kHighestLevel = 60;  // running levels are drawn from 1 to this
+
+    Soak(unsigned long long seed, int runs);
+
+    // Watches the game and sets up the next run; call once before every frame, after the bot.
+    void BeforeFrame(const Autoplay& bot);
+    bool finished() const { return checked_ >= runs_; }
+    const std::vector<std::string>& failures() const { return failures_; }
+    std::string Report() const;
+
+    // What is wrong with the saved state after a run at `level` that was won or lost; empty
+    // when nothing is.
+    static std::vector<std::string> CheckSavedState(int level, bool won);
+
+private:
+    enum class Stage { Placing, Playing, Returning };
+
+    std::mt19937_64 random_;
+    int runs_;
+    int checked_ = 0;
+    int won_ = 0;
+    int lowest_ = 0, highest_ = 0;  // the running levels played
+    Stage stage_ = Stage::Placing;
+    Handle<LevelManager> manager_;  // tells a fresh game scene from the one before
+    size_t resultsSeen_ = 0;        // the bot's finished runs counted so far
+    AutoplayRun last_;              // the run being checked
+    std::vector<std::string> failures_;
+};
+
+}  // namespace tt
