@@ -74,7 +74,8 @@ void CameraController::Update() {
 void CameraController::LateUpdate() { FollowTail(); }
 
 // Under water the sky and the above-water props are hidden (unless the finish is in sight) and
-// fog closes in; above water the underwater props are hidden and the sky shows.
+// fog closes in, the view clearing to the fog's colour so that the distance fades into the
+// level's water; above water the underwater props are hidden and the sky shows.
 void CameraController::SwitchWaterLook() {
     Camera* camera = camera_.Get();
     UnderwaterEffect* effect = underwater_.Get();
@@ -83,6 +84,7 @@ void CameraController::SwitchWaterLook() {
         camera->cullingMask = under ? (showWater ? LayerMask::Everything() : LayerMask::Everything().Without("AboveWater"))
                                     : LayerMask::Everything().Without("UnderWater");
         camera->clearFlags = under ? ClearFlags::SolidColor : ClearFlags::Skybox;
+        if (under) camera->backgroundColor = RenderSettings::current.fogColor;
     }
     RenderSettings::current.fog = under;
     SetActiveIfSet(floatingParticles, under);
