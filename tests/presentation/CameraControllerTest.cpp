@@ -157,9 +157,14 @@ TEST_F(CameraControllerTest, WaterLookFollowsTheUnderwaterStateAndShowWater) {
         {"above water", kSurface + 2, false, true, false, ClearFlags::Skybox, false},
         {"above water, showWater changes nothing", kSurface + 2, true, true, false, ClearFlags::Skybox, false},
     };
+    // The level's water: under water the view clears to its fog colour.
+    const Color levelFog{0.1f, 0.3f, 0.45f, 1.0f};
+    RenderSettings::current.fogColor = levelFog;
+    const Color authoredBackground = camera->backgroundColor;
     Frames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        camera->backgroundColor = authoredBackground;
         cameraObject->SetPosition({0, c.cameraY, 0});
         controller->showWater = c.showWater;
         Frames(2);  // the effect takes the state after all updates; the controller reads it next frame
@@ -169,6 +174,7 @@ TEST_F(CameraControllerTest, WaterLookFollowsTheUnderwaterStateAndShowWater) {
         EXPECT_EQ(camera->clearFlags, c.clear);
         EXPECT_EQ(RenderSettings::current.fog, c.fog);
         EXPECT_EQ(specks->activeSelf(), c.fog) << "floating particles only under water";
+        if (c.fog) EXPECT_EQ(camera->backgroundColor, levelFog);
     }
 }
 
