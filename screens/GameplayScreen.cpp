@@ -14,6 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiTween.h"
 #include "progress/CoinManager.h"
 #include "progress/SaveSystem.h"
 
@@ -27,27 +28,6 @@ void Show(const Handle<Label>& label, bool on) {
 }
 void Write(const Handle<Label>& label, const std::string& text) {
     if (label) label->text = text;
-}
-
-// A fill-amount tween of an image, owned by the image's object.
-TweenHandle TweenFill(UIImage* image, float to, float duration) {
-    Handle<UIImage> target(image);
-    return Tween::Float(
-        image->gameObject(), [target] { return target ? target->fillAmount : 0.0f; },
-        [target](float v) {
-            if (target) target->fillAmount = v;
-        },
-        to, duration);
-}
-
-TweenHandle TweenColor(UIImage* image, const Color& to, float duration) {
-    Handle<UIImage> target(image);
-    return Tween::Color(
-        image->gameObject(), [target] { return target ? target->color : Color::White(); },
-        [target](const Color& c) {
-            if (target) target->color = c;
-        },
-        to, duration);
 }
 
 constexpr std::array<const char*, 5> kPraise{"PERFECT", "AWESOME", "COOL!", "NICE", "WELL DONE!"};
@@ -110,7 +90,7 @@ void GameplayScreen::UpdateProgress(float progress, bool animated) {
     UIImage* bar = levelProgress.Get();
     if (!bar) return;
     if (animated)
-        TweenFill(bar, progress, 0.5f);
+        UiTween::Fill(*bar, progress, 0.5f);
     else
         bar->fillAmount = progress;
 }
@@ -147,7 +127,7 @@ void GameplayScreen::UpdateRushProgress(float progress, float _duration) {
         Show(RushProgressContainer, true);
     }
     Handle<GameplayScreen> self(this);
-    TweenFill(meter, e, _duration).OnComplete([self] {
+    UiTween::Fill(*meter, e, _duration).OnComplete([self] {
         if (self) self->RushCheck();
     });
 }
@@ -171,7 +151,7 @@ void GameplayScreen::StartRush() {
     float duration = manager ? manager->rushDuration : LevelManager::kDefaultRushDuration;
     UpdateRushProgress(-1.0f, duration);
     UIImage* meter = RushOnProgress.Get();
-    _rushFlash = TweenColor(meter, rushProgressSecondColor, 0.3f).SetEase(Ease::InOutFlash).SetLoops(-1, LoopType::Yoyo);
+    _rushFlash = UiTween::Colour(*meter, rushProgressSecondColor, 0.3f).SetEase(Ease::InOutFlash).SetLoops(-1, LoopType::Yoyo);
     if (GameObject* frame = meter->gameObject()->parent()) {
         Tween::ShakeScale(frame, duration, 0.1f, 10, 90.0f, true);
         // A screen element turns only about the axis out of the screen.
@@ -183,7 +163,7 @@ void GameplayScreen::StartRush() {
 void GameplayScreen::EndRush() {
     _rushRunning = false;
     _rushFlash.Kill();
-    TweenColor(RushOnProgress.Get(), rushProgressColor, 0.1f);
+    if (UIImage* meter = RushOnProgress.Get()) UiTween::Colour(*meter, rushProgressColor, 0.1f);
     Show(RushModeLabel, false);
     Show(RushFireOn, false);
     if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->RushMode(false);
@@ -199,16 +179,9 @@ void GameplayScreen::PearlPickedup(glm::vec3 pos) {
     if (!icon) return;  // every icon is in flight: this pearl is lost
     glm::vec3 projected = Ui::WorldToScreen(pos);
     icon->SetActive(true);
-    RectTransform* rect = &RectTransform::Of(*icon);
-    Handle<RectTransform> target(rect);
     Handle<GameObject> flying(icon);
     glm::vec2 counter = RectTransform::Of(*PearlsLabel->gameObject()).screenPosition();
-    Tween::Vec2(
-        icon, [target] { return target ? target->screenPosition() : glm::vec2(0.0f); },
-        [target](const glm::vec2& p) {
-            if (target) target->SetScreenPosition(p);
-        },
-        counter, 0.6f)
+    UiTween::ScreenMove(RectTransform::Of(*icon), counter, 0.6f)
         .From(glm::vec2(projected.x, projected.y))
         .OnComplete([flying] {
             if (LevelManager* manager = LevelManager::Instance.Get()) manager->AddPearls(1);

@@ -5,6 +5,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTween.h"
 #include "progress/SaveSystem.h"
 
 namespace tt {
@@ -17,24 +18,6 @@ const Color kSwitchOff{0.5f, 0.5f, 0.5f, 1.0f};
 UIImage* ImageOf(const Handle<GameObject>& item) { return item ? item->GetComponent<UIImage>() : nullptr; }
 
 glm::vec2 PlaceOf(GameObject& object) { return RectTransform::Of(object).anchoredPosition; }
-
-TweenHandle MoveTo(GameObject& object, glm::vec2 to, float duration) {
-    RectTransform* rect = &RectTransform::Of(object);
-    return Tween::Vec2(&object, [rect] { return rect->anchoredPosition; },
-                       [rect](const glm::vec2& p) { rect->anchoredPosition = p; }, to, duration);
-}
-
-void FadeTo(UIImage* image, float alpha, float duration) {
-    if (!image) return;
-    Tween::Fade(image->gameObject(), [image] { return image->color; }, [image](const Color& c) { image->color = c; },
-                alpha, duration);
-}
-
-void FillTo(UIImage* image, float amount, float duration) {
-    if (!image) return;
-    Tween::Float(image->gameObject(), [image] { return image->fillAmount; },
-                 [image](float v) { image->fillAmount = v; }, amount, duration);
-}
 
 }  // namespace
 
@@ -77,7 +60,7 @@ void SettingsMenu::ResetPositions() {
         if (!menuItems[i]) continue;
         menuItemsPositions[i] = PlaceOf(*menuItems[i]);
         RectTransform::Of(*menuItems[i]).anchoredPosition = mainBtnPosition;
-        FadeTo(ImageOf(menuItems[i]), 0.0f, kFoldAtOnceFade);
+        if (UIImage* image = ImageOf(menuItems[i])) UiTween::Fade(*image, 0.0f, kFoldAtOnceFade);
     }
 }
 
@@ -85,14 +68,15 @@ void SettingsMenu::ToggleMenu() {
     isExpanded = !isExpanded;
     const float duration = isExpanded ? expandDuration : collapseDuration;
     const Ease ease = isExpanded ? expandEase : collapseEase;
-    FillTo(menuBg.Get(), isExpanded ? 1.0f : 0.0f, duration);
+    if (UIImage* bg = menuBg.Get()) UiTween::Fill(*bg, isExpanded ? 1.0f : 0.0f, duration);
     for (size_t i = 0; i < menuItems.size(); ++i) {
         if (!menuItems[i]) continue;
         const glm::vec2 to = isExpanded && i < menuItemsPositions.size() ? menuItemsPositions[i] : mainBtnPosition;
-        MoveTo(*menuItems[i], to, duration).SetEase(ease);
+        UiTween::AnchorMove(RectTransform::Of(*menuItems[i]), to, duration).SetEase(ease);
         UIImage* image = ImageOf(menuItems[i]);
-        if (isExpanded && image) image->color.a = 0.0f;
-        FadeTo(image, isExpanded ? 1.0f : 0.0f, isExpanded ? expandFadeDuration : collapseFadeDuration);
+        if (!image) continue;
+        if (isExpanded) image->color.a = 0.0f;
+        UiTween::Fade(*image, isExpanded ? 1.0f : 0.0f, isExpanded ? expandFadeDuration : collapseFadeDuration);
     }
     if (mainMenuBtn) {
         mainMenuBtn->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTween.h"
 
 namespace tt {
 
@@ -36,15 +37,9 @@ void TweenAnimate::Animate() {
     if (scaleTween) settle(Tween::Scale(self, scaleFactor, scaleTweenDuration));
     if (moveTween) settle(Tween::Move(self, moveEndValue, scaleTweenDuration));
     if (moveUITween) {
-        RectTransform* rect = &RectTransform::Of(*self);
-        rect->SetAnchoredPosition(moveUIFromValue);
-        Handle<RectTransform> target(rect);
-        settle(Tween::Vec2(
-            self, [target] { return target ? target->GetAnchoredPosition() : glm::vec2(0.0f); },
-            [target](const glm::vec2& p) {
-                if (target) target->SetAnchoredPosition(p);
-            },
-            moveUIEndValue, scaleTweenDuration));
+        RectTransform& rect = RectTransform::Of(*self);
+        rect.SetAnchoredPosition(moveUIFromValue);
+        settle(UiTween::AnchorMove(rect, moveUIEndValue, scaleTweenDuration));
     }
 }
 

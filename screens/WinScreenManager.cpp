@@ -13,6 +13,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTween.h"
 #include "presentation/AudioManager.h"
 #include "progress/CoinManager.h"
 #include "progress/PrizesManager.h"
@@ -29,16 +30,6 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
         text.replace(at, what.size(), with);
     return text;
 }
-// A fill tween of `image` to `to` over `duration`, from `from` when given.
-TweenHandle Fill(UIImage* image, float to, float duration) {
-    Handle<UIImage> target(image);
-    return Tween::Float(
-        image->gameObject(), [target] { return target ? target->fillAmount : 0.0f; },
-        [target](float v) {
-            if (target) target->fillAmount = v;
-        },
-        to, duration);
-}
 }  // namespace
 
 void FlyPearlIcons(GameObject* pool, glm::vec2 from, GameObject* target, std::function<void()> onLastLanded) {
@@ -51,15 +42,9 @@ void FlyPearlIcons(GameObject* pool, glm::vec2 from, GameObject* target, std::fu
     for (size_t i = 0; i < count; ++i) {
         GameObject* icon = pool->GetChild(i);
         icon->SetActive(true);
-        Handle<RectTransform> rect(&RectTransform::Of(*icon));
         Handle<GameObject> flying(icon);
         const bool last = i + 1 == count;
-        Tween::Vec2(
-            icon, [rect] { return rect ? rect->screenPosition() : glm::vec2(0.0f); },
-            [rect](const glm::vec2& p) {
-                if (rect) rect->SetScreenPosition(p);
-            },
-            goal->screenPosition(), 0.6f)
+        UiTween::ScreenMove(RectTransform::Of(*icon), goal->screenPosition(), 0.6f)
             .From(from)
             .SetDelay(static_cast<float>(i) * 0.1f)
             .OnComplete([flying, last, onLastLanded] {
@@ -110,14 +95,14 @@ void WinScreenManager::Start() {
         isShellRewardLevel = true;
         p = 5;
     }
-    if (UIImage* bar = newTailProgressOn.Get()) Fill(bar, p * 0.2f, 1.0f).From(p * 0.2f - 0.2f);
+    if (UIImage* bar = newTailProgressOn.Get()) UiTween::Fill(*bar, p * 0.2f, 1.0f).From(p * 0.2f - 0.2f);
     if (Label* percent = newTailProgressLabel.Get()) {
         Handle<Label> label(percent);
         Tween::Value(percent->gameObject(), (p - 1) * 20.0f, p * 20.0f, 1.0f, [label](float v) {
             if (label) label->text = std::to_string(static_cast<int>(v)) + "%";
         });
     }
-    if (UIImage* bar = levelsProgressBar.Get()) Fill(bar, (p - 1) * 0.25f, 0.5f);
+    if (UIImage* bar = levelsProgressBar.Get()) UiTween::Fill(*bar, (p - 1) * 0.25f, 0.5f);
     if (levelsContainers.size() < 5) {
         Log::Error("WinScreenManager: levelsContainers needs five slots");
     } else {
