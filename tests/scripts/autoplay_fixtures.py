@@ -6,44 +6,16 @@ it cannot pay for spans the path, it dies in the net and the fail screen pays th
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 
-root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixture_content  # noqa: E402
+
+root = fixture_content.ROOT
 out = os.path.join(root, "out", "test", "autoplay-fixtures")
-content = os.path.join(out, "content")
-shutil.rmtree(out, ignore_errors=True)
-os.makedirs(os.path.join(content, "scenes"))
-os.makedirs(os.path.join(content, "levels"))
-for name in os.listdir(os.path.join(root, "assets")):
-    if name not in ("scenes", "build.json"):
-        os.symlink(os.path.join(root, "assets", name), os.path.join(content, name))
-rows = [("Detour", "detour.json", 100, 10), ("Wall", "wall.json", 100, 25)]
-for _, file, _, _ in rows:
-    shutil.copy(os.path.join(root, "tests", "fixtures", "autoplay", file), os.path.join(content, "levels", file))
-with open(os.path.join(content, "build.json"), "w") as f:
-    json.dump({"scenes": [{"name": "Game", "file": "scenes/Game.json"}]}, f)
-
-
-def strip_comments(text):
-    return "\n".join(line for line in text.splitlines() if not line.lstrip().startswith("//"))
-
-
-game = json.loads(strip_comments(open(os.path.join(root, "assets", "scenes", "Game.json")).read()))
-
-
-def patch(obj):
-    for c in obj.get("components", []):
-        if c.get("type") == "LevelManager":
-            c["Levels"] = [{"name": n, "prefab": "levels/" + f, "winReward": w, "loseReward": l} for n, f, w, l in rows]
-    for child in obj.get("children", []):
-        patch(child)
-
-
-for o in game["objects"]:
-    patch(o)
-json.dump(game, open(os.path.join(content, "scenes", "Game.json"), "w"))
+content = fixture_content.make(out, [("Detour", "tests/fixtures/autoplay/detour.json", 100, 10),
+                                     ("Wall", "tests/fixtures/autoplay/wall.json", 100, 25)])
 
 
 def autoplay(row):

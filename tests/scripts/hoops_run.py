@@ -4,42 +4,15 @@ rush mode after the fourth hoop, and the sounds and haptics in their order.
     hoops_run.py TIDETAIL_BINARY"""
 import json
 import os
-import shutil
 import subprocess
 import sys
 
-root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixture_content  # noqa: E402
+
+root = fixture_content.ROOT
 out = os.path.join(root, "out", "test", "hoops")
-content = os.path.join(out, "content")
-shutil.rmtree(out, ignore_errors=True)
-os.makedirs(os.path.join(content, "scenes"))
-os.makedirs(os.path.join(content, "levels"))
-for name in os.listdir(os.path.join(root, "assets")):
-    if name not in ("scenes", "build.json"):
-        os.symlink(os.path.join(root, "assets", name), os.path.join(content, name))
-shutil.copy(os.path.join(root, "tests", "fixtures", "hoops", "level.json"), os.path.join(content, "levels", "hoops.json"))
-with open(os.path.join(content, "build.json"), "w") as f:
-    json.dump({"scenes": [{"name": "Game", "file": "scenes/Game.json"}]}, f)
-
-
-def strip_comments(text):
-    return "\n".join(line for line in text.splitlines() if not line.lstrip().startswith("//"))
-
-
-game = json.loads(strip_comments(open(os.path.join(root, "assets", "scenes", "Game.json")).read()))
-
-
-def patch(obj):
-    for c in obj.get("components", []):
-        if c.get("type") == "LevelManager":
-            c["Levels"] = [{"name": "Hoops", "prefab": "levels/hoops.json", "winReward": 100, "loseReward": 10}]
-    for child in obj.get("children", []):
-        patch(child)
-
-
-for o in game["objects"]:
-    patch(o)
-json.dump(game, open(os.path.join(content, "scenes", "Game.json"), "w"))
+content = fixture_content.make(out, [("Hoops", "tests/fixtures/hoops/level.json", 100, 10)])
 
 subprocess.run([sys.argv[1], "--headless", "--content", content, "--data-dir", os.path.join(out, "data"),
                 "--script", os.path.join(root, "tests", "fixtures", "hoops", "play.txt")], cwd=root, check=True)
