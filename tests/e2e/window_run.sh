@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A level of the game scene played in a real window under Xvfb, driven by xdotool like a finger:
-# a click on the start button, a drag to the right and one to the left, and a tap once the finish
-# step screen is up. The game writes a state dump every half second of game time (its automation
+# a click on the start button, a drag to the right, one to the left and one back to the middle,
+# and a tap once the finish step screen is up. The game writes a state dump every half second of game time (its automation
 # script does nothing else), which this script reads to follow the run and to check it: the run
 # started, each drag moved her sideways the way it went, the tap unrolled her tail and the level
 # was won. X screenshots of the run and of the result.
@@ -13,8 +13,8 @@ mkdir -p "$out"
 rm -f "$out"/*.json "$out"/*.png
 live="$out/live.json"
 
-# The bonus level (the same one whatever the table's length): few hazards, so the centre line
-# and two short drags reach the finish.
+# The bonus level (the same one whatever the table's length): its few hazards lie out on the
+# edges, so after a drag to each side she swims the centre line to the finish.
 {
   echo "pref TEMPLEVEL 8"
   for _ in $(seq 240); do echo "wait 0.5"; echo "dump $live"; done
@@ -48,9 +48,15 @@ else:
     print(mermaid["MermaidController"]["pathProgress"])
 PY
 }
-wait_for() {  # wait_for WHAT PATTERN SECONDS
-  for _ in $(seq $((${3} * 10))); do
-    [[ "$(probe "$1")" =~ $2 ]] && return 0
+wait_for() {  # wait_for WHAT PATTERN SECONDS: polls the dump until WHAT matches, at most SECONDS
+  local deadline=$((SECONDS + $3)) seen
+  while ((SECONDS < deadline)); do
+    seen="$(probe "$1")"
+    [[ "$seen" =~ $2 ]] && return 0
+    if [[ "$1" == screen && "$seen" =~ FailScreen ]]; then
+      echo "window run: she failed the level while waiting for '$2'" >&2
+      return 1
+    fi
     sleep 0.1
   done
   echo "window run: no '$2' in $1 after $3 s (last: $(probe "$1"))" >&2
@@ -73,6 +79,8 @@ import -window root "$out/x-run.png"
 drag -240
 sleep 1.2
 left=$(probe offset)
+# Back to the centre line, which the bonus level keeps clear.
+drag 120
 
 wait_for screen FinishStepScreen 90
 import -window root "$out/x-finish.png"
