@@ -34,10 +34,14 @@ home, win, prize, shells, back, shop, closed = (load(f"{i}-{n}.json") for i, n i
     ["home", "win", "prize", "shells", "home", "shop", "home"]))
 coins = lambda d: d["prefs"].get("COINS")
 
-# A fresh install: level 5, no unlock files, the wallet not yet stored.
+# A fresh install at level 5 with the pearls of the first four levels saved up: no unlock files,
+# and the wallet holds too little for the first hair colour for sale.
 assert home["prefs"]["TEMPLEVEL"] == 5
 assert home["files"]["UnlockedPatterns.json"] is None and home["files"]["UnlockedHairMaterials.json"] is None
-initial = component(home, "CoinManager")["initialCoins"]
+initial = coins(home)
+assert initial is not None, "the journey starts with a stored wallet"
+first_for_sale = min(h["price"] for h in component(home, "CharacterManager")["hairsMaterial"] if h["price"] > 0)
+assert initial < first_for_sale, f"{initial} pearls already buy a colour at {first_for_sale}"
 
 # The win screen pays its reward: a level's win reward plus twice the pearls (at least one) times
 # the multiplier.
