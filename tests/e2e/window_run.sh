@@ -10,7 +10,7 @@ set -euo pipefail
 build="$1"
 out="$2"
 mkdir -p "$out"
-rm -f "$out"/*.json "$out"/*.png
+rm -rf "$out"/*.json "$out"/*.png "$out"/data
 live="$out/live.json"
 
 # The bonus level (the same one whatever the table's length): its few hazards lie out on the
