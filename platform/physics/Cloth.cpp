@@ -21,9 +21,10 @@ constexpr int kIterations = 8;        // position-solver passes per step: thread
 constexpr float kFriction = 0.5f;     // how much a capsule drags the threads it touches
 constexpr float kMinMass = 1e-3f;     // a net always weighs something
 // A net is at rest once no particle has strayed kRestDrift from where it was for kRestSteps
-// steps, a centimetre a second: a hanging net settles within a few steps of its creation; one
-// pushed aside sinks back over some seconds and sleeps a few centimetres short of straight.
-constexpr float kRestDrift = 0.005f;
+// steps, two centimetres a second: a hanging net settles within a few steps of its creation
+// (one tilted by the path creeps on slower than that); one pushed aside sinks back over some
+// seconds and sleeps a little short of straight.
+constexpr float kRestDrift = 0.01f;
 constexpr int kRestSteps = 25;
 // A listed capsule wakes a resting net this far before it could touch it, plus twice the way it
 // came in its last step, so the net is simulating again well before the first contact.
