@@ -25,6 +25,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REPS = ["--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"]
 MIB = 1024 * 1024
+# The levels the bot plays for the CPU figure: (running level number or None for a fresh data
+# folder's level 1, its name). Coral Garden has one net, Fishers' Nets eight.
+LEVELS = [(None, "level 1 (First Strokes)"), (6, "Coral Garden"), (5, "Fishers' Nets")]
 
 
 def machine():
@@ -191,16 +194,32 @@ class Bench:
                  f"{assets / MIB:.2f} ({sounds / MIB:.2f} sounds)", "< 7 MiB", total < 7 * MIB)
 
     def cpu_per_game_second(self):
-        quiet = self.script(screenshots=False)
-        best = min(cpu(run(self.game("--script", quiet))[1]) for _ in range(3))
-        with open(self.run_dump) as f:
-            seconds = json.load(f)["time"]
+        """The playtest bot plays a level headless without rendering, to its result and reward."""
         start = min(cpu(run(self.game("--seconds", "0.001"))[1]) for _ in range(3))
-        per = best / seconds * 1e3
-        net = (best - start) / seconds * 1e3
-        self.row("a whole level headless, no rendering: CPU (user+sys) per game second",
-                 "tests/scripts/run.txt without `screenshot` lines", f"{per:.2f} ms ({best:.2f} s CPU / "
-                 f"{seconds:.1f} game s); {net:.2f} ms without start-up", "< 1 ms", per < 1)
+        for level, name in LEVELS:
+            args, command = ["--autoplay"], "`--headless --autoplay`"
+            if level:
+                pick = os.path.join(self.tmp, f"level{level}.txt")
+                with open(pick, "w") as f:
+                    f.write(f"pref TEMPLEVEL {level}\n")
+                args += ["--script", pick]
+                command += f" `--script` (`pref TEMPLEVEL {level}`)"
+            dump = os.path.join(self.tmp, "autoplay.json")
+            best = None
+            for _ in range(3):
+                data = os.path.join(self.tmp, "autoplay-data")
+                shutil.rmtree(data, ignore_errors=True)
+                used = cpu(run([self.exe, "--headless", "--data-dir", data, "--dump-state", dump] + args)[1])
+                with open(dump) as f:
+                    seconds = json.load(f)["time"]
+                if best is None or used < best[0]:
+                    best = (used, seconds)
+            used, seconds = best
+            per = used / seconds * 1e3
+            net = (used - start) / seconds * 1e3
+            self.row(f"a level played by the bot, headless, no rendering: CPU (user+sys) per game second, {name}",
+                     command, f"{per:.2f} ms ({used:.3f} s CPU / {seconds:.1f} game s); {net:.2f} ms without start-up",
+                     "< 1 ms", per < 1)
 
     def google_all(self):
         rows = []

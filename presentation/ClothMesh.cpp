@@ -28,6 +28,9 @@ void ClothMesh::LateUpdate() {
     }
     // Particles are in world space; the renderer draws in the object's space.
     glm::mat4 toLocal = gameObject()->worldToLocal();
+    if (particles == shown_ && toLocal == shownToLocal_) return;
+    shown_ = particles;
+    shownToLocal_ = toLocal;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             Vertex& v = mesh_->vertices[r * columns + c];

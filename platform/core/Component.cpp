@@ -20,6 +20,11 @@ void Component::SetEnabled(bool enabled) {
         scene().DeactivateComponent(this);
 }
 
+// Reached only when a class does not override the moment (see the header).
+void Component::FixedUpdate() { lacksMoment_[kFixedUpdate] = true; }
+void Component::Update() { lacksMoment_[kUpdate] = true; }
+void Component::LateUpdate() { lacksMoment_[kLateUpdate] = true; }
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }

@@ -2,7 +2,10 @@
 // The runtime calls its moments; game code never calls them. Creation (`Awake`) runs when the
 // object is first active in the hierarchy, `OnEnable`/`OnDisable` follow the active flags and
 // the enabled flag, `Start` runs at the beginning of the first frame the component is active and
-// enabled, before any physics step or update of it.
+// enabled, before any physics step or update of it. The per-frame moments (`FixedUpdate`,
+// `Update`, `LateUpdate`) reach only components whose class overrides them: the base versions
+// note that the moment is not taken, and the scene stops visiting the component for it. An
+// override must therefore never call the base version.
 // Depends on: Handle, Contact, Routine.
 #pragma once
 #include <functional>
@@ -51,9 +54,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnContactBegin(const Contact&) {}
@@ -71,7 +74,12 @@ private:
     bool enableCalled_ = false;   // OnEnable ran and OnDisable has not since
     bool started_ = false;        // Start has run
     bool destroyPending_ = false; // Destroy was requested this frame
-    size_t listIndex_ = 0;        // position in the scene's update list, for O(1) removal
+    size_t listIndex_ = 0;        // position in the scene's list of components, for O(1) removal
+    // Per per-frame moment: position in the scene's list of the components that may take it,
+    // and whether the class was found not to override it.
+    enum FrameMoment { kFixedUpdate, kUpdate, kLateUpdate, kFrameMoments };
+    size_t momentIndex_[kFrameMoments] = {};
+    bool lacksMoment_[kFrameMoments] = {};
 };
 
 }  // namespace tt

@@ -54,6 +54,10 @@ GameObject* Scene::Find(std::string_view path) const { return root_->Find(path);
 void Scene::Register(Component* component) {
     component->listIndex_ = components_.size();
     components_.push_back(component);
+    for (int m = 0; m < Component::kFrameMoments; ++m) {
+        component->momentIndex_[m] = takers_[m].size();
+        takers_[m].push_back(component);
+    }
     unstarted_.emplace_back(component);
 }
 
@@ -98,28 +102,32 @@ void Scene::RunStarts() {
     }
 }
 
-namespace {
-// Visits components that may take per-frame moments. Index loop: components made during the
-// pass are appended and skipped until they have had their first frame.
+// Visits the components that may take the moment. Index loop: components made during the
+// pass are appended and skipped until they have had their first frame. One whose class turned
+// out not to override the moment leaves the list.
 template <class Fn>
-void ForEachRunning(const std::vector<Component*>& list, Fn fn) {
+void Scene::RunMoment(Component::FrameMoment moment, Fn fn) {
+    std::vector<Component*>& list = takers_[moment];
     size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->started() || c->destroyRequested() || !c->isActiveAndEnabled()) continue;
         fn(c);
+        if (c->lacksMoment_[moment]) {
+            list[i] = nullptr;
+            takersHaveGaps_ = true;
+        }
     }
 }
-}  // namespace
 
 void Scene::RunFixedUpdate() {
-    ForEachRunning(components_, [](Component* c) { c->FixedUpdate(); });
+    RunMoment(Component::kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    ForEachRunning(components_, [](Component* c) { c->Update(); });
+    RunMoment(Component::kUpdate, [](Component* c) { c->Update(); });
 }
 void Scene::RunLateUpdate() {
-    ForEachRunning(components_, [](Component* c) { c->LateUpdate(); });
+    RunMoment(Component::kLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::RunServices(void (SceneService::*stage)(Scene&, float), float dt) {
@@ -216,6 +224,9 @@ void Scene::DestroyComponentNow(Component* c) {
     if (!tearingDown_) {
         components_[c->listIndex_] = nullptr;
         componentsHaveGaps_ = true;
+        for (int m = 0; m < Component::kFrameMoments; ++m)
+            if (!c->lacksMoment_[m]) takers_[m][c->momentIndex_[m]] = nullptr;
+        takersHaveGaps_ = true;
     }
 }
 
@@ -254,6 +265,14 @@ void Scene::ApplyDestroys() {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
         componentsHaveGaps_ = false;
+    }
+    if (takersHaveGaps_) {
+        for (int m = 0; m < Component::kFrameMoments; ++m) {
+            std::vector<Component*>& list = takers_[m];
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+            for (size_t i = 0; i < list.size(); ++i) list[i]->momentIndex_[m] = i;
+        }
+        takersHaveGaps_ = false;
     }
 }
 

@@ -123,12 +123,16 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void DestroyAllRoutinesOf(const std::shared_ptr<LifeToken>& owner);
+    template <class Fn> void RunMoment(Component::FrameMoment moment, Fn fn);
 
     std::string name_;
     int buildIndex_;
     std::unique_ptr<GameObject> root_;                      // parent of the top-level objects; never active-false
     std::vector<std::unique_ptr<GameObject>> detached_;     // objects being built, not yet in the tree
     std::vector<Component*> components_;                    // every live component, in creation order (update order)
+    // Per per-frame moment: every live component that may take it, in creation order. A
+    // component leaves a list when its class turns out not to override the moment.
+    std::vector<Component*> takers_[Component::kFrameMoments];
     std::vector<Handle<Component>> unstarted_;              // components still waiting for their first frame
     std::vector<GameObject*> destroyObjects_;               // requested object destructions of this frame
     std::vector<Component*> destroyComponents_;             // requested component destructions of this frame
@@ -136,6 +140,7 @@ private:
     std::vector<std::unique_ptr<SceneService>> services_;   // in creation order
     std::unordered_map<std::type_index, size_t> serviceIndex_;
     bool componentsHaveGaps_ = false;                       // components_ holds nulls left by destruction
+    bool takersHaveGaps_ = false;                           // takers_ hold nulls left by destruction or a base moment
     bool tearingDown_ = false;                              // the destructor is running
 };
 

@@ -4,6 +4,9 @@
 // and swings under gravity and is pushed aside by the capsules in `capsuleColliders` (the
 // mermaid's body). Switched with the component's enabled flag: when switched on it starts
 // again from its rest shape. Simulated over Bullet soft bodies in the scene's physics steps.
+// A net that has come to rest sleeps: it keeps its shape and costs nothing until a listed
+// capsule comes within reach, its object moves or its settings change; then it simulates
+// again until it is still once more with no capsule near.
 //   net->capsuleColliders = {mermaid->GetComponent<CapsuleCollider>()};
 //   net->SetEnabled(true);
 // Depends on: core, content (Reflect), CapsuleCollider; Bullet behind its Impl.
@@ -51,6 +54,8 @@ public:
     glm::vec3 Particle(int column, int row) const;
     int particleColumns() const;  // columns of the net `particles()` describes
     int particleRows() const;     // rows of the net `particles()` describes
+    // At rest and not simulated, until something wakes it (see above). False while switched off.
+    bool asleep() const;
 
     void OnEnable() override;
     void OnDisable() override;

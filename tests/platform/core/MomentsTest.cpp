@@ -58,6 +58,36 @@ TEST_F(MomentsTest, ComponentMadeInStartStillStartsBeforeThisFramesUpdates) {
                                        "First.LateUpdate", "Second.LateUpdate"));
 }
 
+// Writes only its after-all-updates moment: it takes no physics step or update.
+struct LateOnly : Component {
+    void LateUpdate() override { Moments().push_back(gameObject()->name + ".LateUpdate"); }
+};
+
+TEST_F(MomentsTest, EachMomentReachesTheComponentsThatTakeItInCreationOrderAcrossDestruction) {
+    scene().CreateObject("A")->AddComponent<Recorder>();
+    scene().CreateObject("B")->AddComponent<LateOnly>();
+    GameObject* c = scene().CreateObject("C");
+    c->AddComponent<Recorder>();
+    Frame();
+    for (int frame = 0; frame < 2; ++frame) {
+        Moments().clear();
+        Frame();
+        EXPECT_THAT(Moments(), ElementsAre("A.FixedUpdate", "C.FixedUpdate", "A.Update", "C.Update", "A.LateUpdate",
+                                           "B.LateUpdate", "C.LateUpdate"));
+    }
+    // C goes at the end of this frame (after B has left the lists of the moments it lacks);
+    // D comes after it.
+    scene().Destroy(c);
+    scene().CreateObject("D")->AddComponent<Recorder>();
+    Frame();
+    for (int frame = 0; frame < 2; ++frame) {
+        Moments().clear();
+        Frame();
+        EXPECT_THAT(Moments(), ElementsAre("A.FixedUpdate", "D.FixedUpdate", "A.Update", "D.Update", "A.LateUpdate",
+                                           "B.LateUpdate", "D.LateUpdate"));
+    }
+}
+
 TEST_F(MomentsTest, DisabledObjectsGetNoMomentsUntilActivated) {
     GameObject* parent = scene().CreateObject("P");
     parent->SetActive(false);
