@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -91,10 +93,21 @@ public:
     Component* Attach(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // `c` as a T, or null. Searches test thousands of components of a few dozen classes each
+    // frame, so the classes found not to be a T are remembered and not cast again.
+    template <class T> static T* CastComponent(Component* c) {
+        static std::unordered_set<const std::type_info*> notT;
+        const std::type_info* type = &typeid(*c);
+        if (notT.count(type)) return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (!t) notT.insert(type);
+        return t;
+    }
+
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = CastComponent<T>(c.get())) return t;
         return nullptr;
     }
     // This object first, then its descendants depth-first.
@@ -126,7 +139,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
         for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActiveInHierarchy();
