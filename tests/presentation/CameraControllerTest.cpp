@@ -174,7 +174,9 @@ TEST_F(CameraControllerTest, WaterLookFollowsTheUnderwaterStateAndShowWater) {
         EXPECT_EQ(camera->clearFlags, c.clear);
         EXPECT_EQ(RenderSettings::current.fog, c.fog);
         EXPECT_EQ(specks->activeSelf(), c.fog) << "floating particles only under water";
-        if (c.fog) EXPECT_EQ(camera->backgroundColor, levelFog);
+        if (c.fog) {
+            EXPECT_EQ(camera->backgroundColor, levelFog);
+        }
     }
 }
 
