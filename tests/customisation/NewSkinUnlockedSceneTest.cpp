@@ -17,18 +17,6 @@
 namespace tt::test {
 namespace {
 
-// A short silent clip, so the sound table records its plays.
-AssetRef<AudioClip> Silence() {
-    static auto clip = [] {
-        auto c = std::make_shared<AudioClip>();
-        c->sampleRate = 1000;
-        c->channels = 1;
-        c->samples.assign(100, 0);
-        return c;
-    }();
-    return {"silence.wav", clip};
-}
-
 class NewSkinUnlockedSceneTest : public CatalogueFixture {
 protected:
     // The prize scene as it opens after winning running level `won` (the level number has moved on).
@@ -42,7 +30,7 @@ protected:
         for (const char* name : {"ButtonSuccess", "CoinsSfx", "Click"}) {
             Sound s;
             s.name = name;
-            s.clip = Silence();
+            s.clip = SilentClip();
             audio->sounds.push_back(s);
         }
         scene().AttachDetached(audio->gameObject(), nullptr);

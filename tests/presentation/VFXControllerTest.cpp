@@ -28,13 +28,10 @@ protected:
         Assets::SetRoot(std::filesystem::path(TT_SOURCE_DIR) / "assets");
         Haptics::SetEnabled(true);
         auto* audio = scene().CreateDetached("Audio")->AddComponent<AudioManager>();
-        auto clip = std::make_shared<AudioClip>();
-        clip->sampleRate = 1000;
-        clip->samples.assign(100, 0);
         for (const char* name : {"TailPickup", "CoinPickup", "BoostPickup", "TargetDestroyed"}) {
             Sound s;
             s.name = name;
-            s.clip = AssetRef<AudioClip>{"test.wav", clip};
+            s.clip = SilentClip();
             audio->sounds.push_back(s);
         }
         scene().AttachDetached(audio->gameObject(), nullptr);

@@ -71,7 +71,7 @@ protected:
         for (const std::string& name : AudioManager::NamesTheGamePlays()) {
             Sound s;
             s.name = name;
-            s.clip = Clip();
+            s.clip = SilentClip();
             audio->sounds.push_back(s);
         }
         scene().AttachDetached(audio->gameObject(), nullptr);
@@ -125,16 +125,6 @@ protected:
     }
     static AssetRef<Template> ScreenTemplate(const std::string& name) {
         return Assets::Load<Template>("templates/screens/" + name + ".json");
-    }
-    static AssetRef<AudioClip> Clip() {
-        static auto clip = [] {
-            auto c = std::make_shared<AudioClip>();
-            c->sampleRate = 1000;
-            c->channels = 1;
-            c->samples.assign(100, 0);
-            return c;
-        }();
-        return {"test.wav", clip};
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/content/Assets.h"
 #include "platform/core/Journal.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -17,6 +20,18 @@ namespace tt::test {
 
 class GameTestScene : public ::testing::Test {
 protected:
+    // A short silent clip, so that a sound table's rows play (and are recorded) in tests.
+    static AssetRef<AudioClip> SilentClip() {
+        static auto clip = [] {
+            auto c = std::make_shared<AudioClip>();
+            c->sampleRate = 1000;
+            c->channels = 1;
+            c->samples.assign(100, 0);
+            return c;
+        }();
+        return {"silence.wav", clip};
+    }
+
     void SetUp() override {
         Time::Reset();
         Journal::Clear();
