@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "game/RegisterGame.h"
 
 #include <SDL.h>
 

@@ -17,7 +17,4 @@ enum ExitCode : int {
 
 int RunApp(const Options& options);
 
-// Registers every component type, asset loader and operation of the engine and the game.
-void RegisterEverything();
-
 }  // namespace tt

@@ -18,6 +18,15 @@
 #include "presentation/ClothMesh.h"
 #include "presentation/UnderwaterEffect.h"
 #include "progress/CoinManager.h"
+#include "platform/animation/RegisterAnimation.h"
+#include "platform/audio/RegisterAudio.h"
+#include "platform/path/RegisterPath.h"
+#include "platform/physics/RegisterPhysics.h"
+#include "platform/content/Template.h"
+#include "platform/input/RegisterInput.h"
+#include "platform/render/RegisterRender.h"
+#include "platform/tween/RegisterTween.h"
+#include "platform/ui/RegisterUi.h"
 
 namespace tt {
 
@@ -54,6 +63,22 @@ void RegisterGameTypes() {
     Operations::Register("AudioManager.Play", [](GameObject* origin, const OperationArgs& args) {
         if (AudioManager* m = Operations::Target<AudioManager>(origin); m && !args.empty()) m->Play(args[0]);
     });
+}
+
+void RegisterEverything() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterTemplateLoader();
+    RegisterAudioTypes();
+    RegisterAnimationTypes();
+    RegisterPathTypes();
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterTweenTypes();
+    RegisterUiTypes();
+    RegisterInputTypes();
+    RegisterGameTypes();
 }
 
 }  // namespace tt

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "game/RegisterGame.h"
 #include "app/GameHost.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/content/Assets.h"

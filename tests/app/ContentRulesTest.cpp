@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/App.h"
+#include "game/RegisterGame.h"
 #include "app/Validate.h"
 #include "platform/content/Assets.h"
 

@@ -21,7 +21,7 @@ class NewSkinUnlockedSceneTest : public CatalogueFixture {
 protected:
     // The prize scene as it opens after winning running level `won` (the level number has moved on).
     NewSkinUnlockedScene* Arrive(int won) {
-        RegisterForScreens();
+        RegisterEverything();
         Assets::SetRoot(std::filesystem::path(TT_SOURCE_DIR) / "assets");
         PreferenceStore::SetInt("TEMPLEVEL", won + 1);
         PreferenceStore::SetInt("CURRENT_TAIL_MATERIAL", 0);

@@ -4,21 +4,12 @@
 #include <filesystem>
 
 #include "customisation/CharacterManager.h"
-#include "customisation/RegisterShop.h"
 #include "customisation/ShopManager.h"
 #include "game/RegisterGame.h"
-#include "platform/animation/RegisterAnimation.h"
-#include "platform/audio/RegisterAudio.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"
-#include "platform/input/RegisterInput.h"
-#include "platform/path/RegisterPath.h"
-#include "platform/physics/RegisterPhysics.h"
-#include "platform/render/RegisterRender.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/tween/RegisterTween.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RegisterUi.h"
 #include "tests/support/GameTestScene.h"
 
 namespace tt::test {
@@ -28,21 +19,7 @@ class ShopSceneTest : public GameTestScene {
 protected:
     void SetUp() override {
         GameTestScene::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RegisterTemplateLoader();
-            RegisterAudioTypes();
-            RegisterAnimationTypes();
-            RegisterPathTypes();
-            RegisterPhysicsTypes();
-            RegisterRenderTypes();
-            RegisterTweenTypes();
-            RegisterUiTypes();
-            RegisterInputTypes();
-            RegisterGameTypes();
-            RegisterShopTypes();
-        }
+        RegisterEverything();
         Assets::SetRoot(std::filesystem::path(TT_SOURCE_DIR) / "assets");
         Runtime::SetBuildList(LoadBuildList());
         Runtime::SetSceneBuilder([](Scene& s, const BuildEntry& e) { PopulateScene(s, e.file); });

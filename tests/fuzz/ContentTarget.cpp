@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/App.h"
+#include "game/RegisterGame.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"

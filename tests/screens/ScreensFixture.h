@@ -11,49 +11,26 @@
 #include "game/LevelManager.h"
 #include "game/RegisterGame.h"
 #include "mermaid/MermaidController.h"
-#include "platform/animation/RegisterAnimation.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"
-#include "platform/input/RegisterInput.h"
 #include "platform/input/TouchInputRig.h"
-#include "platform/path/RegisterPath.h"
-#include "platform/physics/RegisterPhysics.h"
-#include "platform/render/RegisterRender.h"
-#include "platform/tween/RegisterTween.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RegisterUi.h"
 #include "platform/ui/Ui.h"
 #include "presentation/AudioManager.h"
 #include "presentation/VFXController.h"
 #include "progress/CoinManager.h"
 #include "progress/SaveSystem.h"
-#include "screens/RegisterScreens.h"
 #include "screens/UIManager.h"
 #include "tests/support/GameTestScene.h"
 
 namespace tt::test {
 
-inline void RegisterForScreens() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterTemplateLoader();
-    RegisterAnimationTypes();
-    RegisterPathTypes();
-    RegisterPhysicsTypes();
-    RegisterRenderTypes();
-    RegisterTweenTypes();
-    RegisterUiTypes();
-    RegisterInputTypes();
-    RegisterGameTypes();
-    RegisterScreenTypes();
-}
 
 class ScreensFixture : public GameTestScene {
 protected:
     void SetUp() override {
         GameTestScene::SetUp();
-        RegisterForScreens();
+        RegisterEverything();
         Assets::SetRoot(std::filesystem::path(TT_SOURCE_DIR) / "assets");
         SaveSystem::START_LONG_CURRENT_TIMES = 0;
         Runtime::SetBuildList({{"Game", "scenes/Game.json"}});
