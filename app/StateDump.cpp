@@ -1,12 +1,11 @@
 #include "app/StateDump.h"
 
-#include <fstream>
-
 #include "platform/content/ComponentTypes.h"
 #include "platform/core/Journal.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -82,14 +81,12 @@ OrderedJson BuildStateDump() {
 }
 
 bool WriteStateDump(const std::string& file, std::string& why) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    // Written atomically: scripts and tests follow a dump while the game keeps rewriting it, and
+    // a reader must see the previous dump or the next one, never half of one.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::absolute(file, error);
+    if (error || !AtomicFile::Write(target, BuildStateDump().dump(2) + '\n')) {
         why = "cannot write " + file;
-        return false;
-    }
-    out << BuildStateDump().dump(2) << '\n';
-    if (!out) {
-        why = "could not finish writing " + file;
         return false;
     }
     return true;

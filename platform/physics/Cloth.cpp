@@ -170,7 +170,7 @@ struct Cloth::Impl {
     btVector3 ToSim(const glm::vec3& p) const { return ToBullet(p - origin); }
     glm::vec3 FromSim(const btVector3& sim) const { return FromBullet(sim) + origin; }
 
-    void BuildNet(const glm::mat4& m, float mass) {
+    void BuildNet(const glm::mat4& m, float totalMass) {
         DropNet();
         origin = glm::vec3(m[3]);
         LeaveCapsules();
@@ -180,7 +180,7 @@ struct Cloth::Impl {
                                              corner(columns - 1, rows - 1), columns, rows, 0, true);
         net->m_cfg.piterations = kIterations;
         net->m_cfg.kDF = kFriction;
-        net->setTotalMass(std::max(mass, kMinMass), false);
+        net->setTotalMass(std::max(totalMass, kMinMass), false);
         for (int c = 0; c < columns; ++c) net->setMass(c, 0);  // the pinned edge
         world.addSoftBody(net);
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A level of the game scene played in a real window under Xvfb, driven by xdotool like a finger:
-# a click on the start button, a drag to the right, one to the left and one back to the middle,
-# and a tap once the finish step screen is up. The game writes a state dump every half second of game time (its automation
+# a click on the start button, a drag to the right, one to the left, short drags that bring her
+# back to the centre line, and a tap once the finish step screen is up. The game writes a state dump every half second of game time (its automation
 # script does nothing else), which this script reads to follow the run and to check it: the run
 # started, each drag moved her sideways the way it went, the tap unrolled her tail and the level
 # was won. X screenshots of the run and of the result.
@@ -48,6 +48,16 @@ else:
     print(mermaid["MermaidController"]["pathProgress"])
 PY
 }
+number() {  # number WHAT: like probe, waiting (at most 2 s) for the first dump that has the value
+  local seen
+  for _ in $(seq 20); do
+    seen="$(probe "$1")"
+    [[ "$seen" =~ ^-?[0-9] ]] && { echo "$seen"; return 0; }
+    sleep 0.1
+  done
+  echo "window run: no $1 in the dumps" >&2
+  return 1
+}
 wait_for() {  # wait_for WHAT PATTERN SECONDS: polls the dump until WHAT matches, at most SECONDS
   local deadline=$((SECONDS + $3)) seen
   while ((SECONDS < deadline)); do
@@ -72,15 +82,24 @@ wait_for screen HomeScreen 20
 xdotool mousemove --window "$window" 270 433 click 1  # the start button ("TAP TO SWIM")
 wait_for screen GameplayScreen 10
 
-drag 120
+# Drags short enough to stay inside the steering limits, so each one moves her by its own length.
+drag 60
 sleep 1.2
-right=$(probe offset)
+right=$(number offset)
 import -window root "$out/x-run.png"
-drag -240
+drag -120
 sleep 1.2
-left=$(probe offset)
-# Back to the centre line, which the bonus level keeps clear.
-drag 120
+left=$(number offset)
+# Back to the centre line, which the bonus level keeps clear. Steering eases after the finger
+# and follows its moves frame by frame, so how far a drag takes her depends on the frame rate:
+# like a player, the script looks where she went and corrects, at the scale the first drag showed.
+for _ in 1 2 3 4 5; do
+  offset=$(number offset)
+  python3 -c "import sys; sys.exit(abs($offset) > 0.5)" && break
+  drag "$(python3 -c "print(max(-150, min(150, round(-$offset * 60 / max(1.0, $right)))))")"
+  sleep 1.0
+done
+centre=$(number offset)
 
 wait_for screen FinishStepScreen 90
 import -window root "$out/x-finish.png"
@@ -91,15 +110,17 @@ import -window root "$out/x-win.png"
 cp "$live" "$out/result.json"
 kill "$game" 2>/dev/null || true
 
-python3 - "$out/result.json" "$right" "$left" <<'PY'
+python3 - "$out/result.json" "$right" "$left" "$centre" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
-right, left = float(sys.argv[2]), float(sys.argv[3])
+right, left, centre = (float(v) for v in sys.argv[2:5])
 assert right > 1.0, f"a drag to the right moves her right: offset {right}"
 assert left < right - 2.0, f"a drag to the left moves her back left: {right} then {left}"
+assert abs(centre) < 1.0, f"short drags brought her back to the centre line: {centre}"
 levels = next(o["components"]["LevelManager"] for o in d["objects"] if "LevelManager" in o["components"])
 assert levels["rewardMultiplier"] >= 1, "the tap unrolled her tail over the steps"
-print(f"window run: offset {right:.1f} after the right drag, {left:.1f} after the left one, "
+print(f"window run: offset {right:.1f} after the right drag, {left:.1f} after the left one, {centre:.1f} "
+      f"after the way back, "
       f"won with multiplier {levels['rewardMultiplier']}, {d['frame']} frames")
 PY
 for shot in x-run x-finish x-win; do test -s "$out/$shot.png"; done
