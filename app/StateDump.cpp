@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include <fstream>
+
 #include "platform/content/ComponentTypes.h"
 #include "platform/core/Journal.h"
 #include "platform/core/Log.h"
@@ -81,11 +83,23 @@ OrderedJson BuildStateDump() {
 }
 
 bool WriteStateDump(const std::string& file, std::string& why) {
-    // Written atomically: scripts and tests follow a dump while the game keeps rewriting it, and
-    // a reader must see the previous dump or the next one, never half of one.
+    const std::string text = BuildStateDump().dump(2) + '\n';
+    // A file is replaced atomically: scripts and tests follow a dump while the game keeps
+    // rewriting it, and a reader must see the previous dump or the next one, never half of one.
+    // Anything else (a link such as /dev/stdout, a pipe, a device) is written through as it is:
+    // replacing it would put a file where the link or the stream was.
     std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::ofstream out(file, std::ios::binary);
+        if (!(out << text)) {
+            why = "cannot write " + file;
+            return false;
+        }
+        return true;
+    }
     const std::filesystem::path target = std::filesystem::absolute(file, error);
-    if (error || !AtomicFile::Write(target, BuildStateDump().dump(2) + '\n')) {
+    if (error || !AtomicFile::Write(target, text)) {
         why = "cannot write " + file;
         return false;
     }
