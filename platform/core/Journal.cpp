@@ -1,27 +1,34 @@
 #include "platform/core/Journal.h"
 
+#include <deque>
+
 namespace tt {
 namespace {
-constexpr size_t kMaxRecordsPerChannel = 50000;  // bounds memory in long soak runs
-std::map<std::string, nlohmann::ordered_json, std::less<>>& Channels() {
-    static std::map<std::string, nlohmann::ordered_json, std::less<>> channels;
+// A deque drops its oldest record in constant time, so a full channel costs the same per record.
+std::map<std::string, std::deque<nlohmann::ordered_json>, std::less<>>& Channels() {
+    static std::map<std::string, std::deque<nlohmann::ordered_json>, std::less<>> channels;
     return channels;
 }
 }  // namespace
 
 void Journal::Record(std::string_view channel, nlohmann::ordered_json record) {
-    auto& channels = Channels();
-    auto it = channels.find(channel);
-    if (it == channels.end()) it = channels.emplace(std::string(channel), nlohmann::ordered_json::array()).first;
-    if (it->second.size() >= kMaxRecordsPerChannel) it->second.erase(it->second.begin());
-    it->second.push_back(std::move(record));
+    auto& records = Channels()[std::string(channel)];
+    if (records.size() >= Journal::kMaxRecords) records.pop_front();
+    records.push_back(std::move(record));
 }
 
-const nlohmann::ordered_json& Journal::Channel(std::string_view channel) {
-    static const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
+nlohmann::ordered_json Journal::Channel(std::string_view channel) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    auto& channels = Channels();
+    if (auto it = channels.find(channel); it != channels.end())
+        for (const auto& record : it->second) out.push_back(record);
+    return out;
+}
+
+size_t Journal::Size(std::string_view channel) {
     auto& channels = Channels();
     auto it = channels.find(channel);
-    return it == channels.end() ? empty : it->second;
+    return it == channels.end() ? 0 : it->second.size();
 }
 
 void Journal::Clear() { Channels().clear(); }

@@ -14,8 +14,13 @@ class Journal {
 public:
     // Appends one record to a channel ("analytics", "haptics", "sounds", "toasts").
     static void Record(std::string_view channel, nlohmann::ordered_json record);
-    // The records of one channel, oldest first (an empty array for an unknown channel).
-    static const nlohmann::ordered_json& Channel(std::string_view channel);
+    // The records of one channel, oldest first (an empty array for an unknown channel). Past a
+    // fixed bound per channel the oldest records are dropped, one for each new one.
+    static nlohmann::ordered_json Channel(std::string_view channel);
+    // How many records a channel holds.
+    static size_t Size(std::string_view channel);
+    // The most records a channel keeps.
+    static constexpr size_t kMaxRecords = 50000;
     static void Clear();
 };
 

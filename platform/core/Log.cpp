@@ -4,17 +4,17 @@
 
 namespace tt {
 namespace {
-constexpr size_t kMaxKeptLines = 20000;  // bounds memory in long soak runs
 LogLevel g_echoLevel = LogLevel::Info;
-std::vector<LogLine>& KeptLines() {
-    static std::vector<LogLine> lines;
+// A deque drops its oldest line in constant time, so a full log costs the same per line.
+std::deque<LogLine>& KeptLines() {
+    static std::deque<LogLine> lines;
     return lines;
 }
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& lines = KeptLines();
-    if (lines.size() >= kMaxKeptLines) lines.erase(lines.begin(), lines.begin() + kMaxKeptLines / 4);
+    if (lines.size() >= Log::kMaxKeptLines) lines.pop_front();
     lines.push_back({level, std::string(text)});
     if (level >= g_echoLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
@@ -22,7 +22,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetEchoLevel(LogLevel level) { g_echoLevel = level; }
-const std::vector<LogLine>& Log::Lines() { return KeptLines(); }
+const std::deque<LogLine>& Log::Lines() { return KeptLines(); }
 void Log::Clear() { KeptLines().clear(); }
 
 const char* Log::LevelName(LogLevel level) {

@@ -4,7 +4,8 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <vector>
+#include <cstddef>
+#include <deque>
 
 namespace tt {
 
@@ -25,8 +26,9 @@ public:
 
     // Lines at or above this level are echoed to stderr; the rest are only kept.
     static void SetEchoLevel(LogLevel level);
-    // The kept lines, oldest first (the oldest are dropped past a fixed bound).
-    static const std::vector<LogLine>& Lines();
+    // The kept lines, oldest first (past kMaxKeptLines the oldest is dropped for each new one).
+    static const std::deque<LogLine>& Lines();
+    static constexpr size_t kMaxKeptLines = 20000;  // bounds memory in long soak runs
     static void Clear();
     static const char* LevelName(LogLevel level);
 };
