@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/content/ComponentTypes.h"
@@ -13,6 +14,49 @@
 
 namespace tt {
 namespace {
+
+// Deeper than this, a data file is shown as its text: a file of 100,000 nested brackets must
+// not take the dump writer's recursion down with it. The game's own files nest three deep.
+constexpr int kMaxFileNesting = 64;
+
+// The deepest nesting of brackets outside strings, stopping as soon as it passes the bound.
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}') --depth;
+        if (deepest > kMaxFileNesting) break;
+    }
+    return deepest;
+}
+
+// A data file as the dump shows it: parsed when it is JSON of a sane depth, else its text.
+OrderedJson FileEntry(const std::string& text) {
+    if (NestingDepth(text) <= kMaxFileNesting) {
+        OrderedJson parsed = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (!parsed.is_discarded()) return parsed;
+    }
+    return text;  // not JSON (or too deep): kept as text so nothing is hidden
+}
+
+// Whether `file` lies in the data directory, where a link must never lead a write elsewhere.
+bool InDataDirectory(const std::filesystem::path& file) {
+    if (!DataDirectory::HasRoot()) return false;
+    std::error_code error;
+    const auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(file, error).parent_path(), error);
+    const auto root = std::filesystem::weakly_canonical(DataDirectory::Root(), error);
+    if (error) return false;
+    const auto rel = folder.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
 
 void DumpObject(const GameObject& object, OrderedJson& out) {
     OrderedJson o;
@@ -64,11 +108,7 @@ OrderedJson BuildStateDump() {
                 files[name] = nullptr;
                 continue;
             }
-            try {
-                files[name] = OrderedJson::parse(*text);
-            } catch (const std::exception&) {
-                files[name] = *text;  // not JSON: kept as text so nothing is hidden
-            }
+            files[name] = FileEntry(*text);
         }
     }
     dump["files"] = std::move(files);
@@ -83,14 +123,17 @@ OrderedJson BuildStateDump() {
 }
 
 bool WriteStateDump(const std::string& file, std::string& why) {
-    const std::string text = BuildStateDump().dump(2) + '\n';
+    // Bytes that are not UTF-8 (a damaged data file, a log line quoting one) are written as
+    // U+FFFD rather than stopping the dump.
+    const std::string text = BuildStateDump().dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
     // A file is replaced atomically: scripts and tests follow a dump while the game keeps
     // rewriting it, and a reader must see the previous dump or the next one, never half of one.
     // Anything else (a link such as /dev/stdout, a pipe, a device) is written through as it is:
-    // replacing it would put a file where the link or the stream was.
+    // replacing it would put a file where the link or the stream was. Inside the data directory
+    // nothing is written through: a link there is replaced by the dump itself.
     std::error_code error;
     const auto status = std::filesystem::symlink_status(file, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !InDataDirectory(file)) {
         std::ofstream out(file, std::ios::binary);
         if (!(out << text)) {
             why = "cannot write " + file;

@@ -1,6 +1,7 @@
 // Where a state dump goes: a file is replaced in one step (a reader that opened the previous dump
 // keeps reading all of it), a missing folder is made, and a link is written through, never
-// replaced by a file of its own.
+// replaced by a file of its own, except inside the data directory, where a link is replaced.
+// What it shows of the data files: any bytes, any nesting, without failing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
+#include "platform/storage/DataDirectory.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
 namespace tt::test {
@@ -48,6 +50,53 @@ TEST(StateDump, ReportsAFolderItCannotWrite) {
     std::string why;
     EXPECT_FALSE(WriteStateDump((folder.Path() / "plain" / "live.json").string(), why));
     EXPECT_NE(why.find("live.json"), std::string::npos) << why;
+}
+
+TEST(StateDump, ALinkInTheDataDirectoryIsReplacedNotFollowed) {
+    TempFolder folder;
+    DataDirectory::SetRoot(folder.Path() / "data");
+    const fs::path outside = folder.Path() / "outside.txt";
+    std::ofstream(outside) << "another program's file";
+    const fs::path link = folder.Path() / "data" / "dump.json";
+    fs::create_symlink(outside, link);
+    std::string why;
+    ASSERT_TRUE(WriteStateDump(link.string(), why)) << why;
+    EXPECT_FALSE(fs::is_symlink(link));
+    std::ifstream target(outside);
+    EXPECT_EQ(ReadAll(target), "another program's file");
+}
+
+// Data files the dump must show without stopping: bytes that are not UTF-8 (as text and inside
+// JSON strings) and brackets nested far past any file the game writes.
+TEST(StateDump, ShowsDataFilesOfAnyBytesAndAnyDepth) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"bytes that are not UTF-8", std::string("\xff\xfe{\"ID\":1}\xc3")},
+        {"a JSON string that is not UTF-8", std::string("{\"ID\":\"\xe9t\xe9\"}")},
+        {"100,000 nested brackets", std::string(100000, '[') + std::string(100000, ']')},
+        {"deep objects cut short", [] {
+             std::string s;
+             for (int i = 0; i < 50000; ++i) s += "{\"a\":";
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        DataDirectory::SetRoot(folder.Path() / "data");
+        std::ofstream(folder.Path() / "data" / "UnlockedPatterns.json", std::ios::binary) << c.text;
+        DataDirectory::RegisterKnownFile("UnlockedPatterns.json");
+        const fs::path file = folder.Path() / "dump.json";
+        std::string why;
+        ASSERT_TRUE(WriteStateDump(file.string(), why)) << why;
+        std::ifstream in(file);
+        const auto dump = nlohmann::json::parse(ReadAll(in), nullptr, false);
+        ASSERT_FALSE(dump.is_discarded()) << "the dump is valid JSON";
+        EXPECT_TRUE(dump["files"].contains("UnlockedPatterns.json"));
+    }
 }
 
 }  // namespace
