@@ -25,7 +25,7 @@ std::vector<ContentError> ValidateContent() {
         std::vector<std::string> found;
         auto add = [&](const fs::directory_entry& entry) {
             if (entry.is_regular_file() && entry.path().extension() == ".json")
-                found.push_back(fs::relative(entry.path(), Assets::Root()).generic_string());
+                found.push_back(entry.path().lexically_relative(Assets::Root()).generic_string());
         };
         if (std::string(folder) == "templates")
             for (auto& entry : fs::recursive_directory_iterator(dir)) add(entry);

@@ -1,8 +1,28 @@
 #include "platform/content/Reflect.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace tt {
+
+std::string NumberRange::Describe() const {
+    std::ostringstream out;
+    out << (minExcluded ? "above " : "from ") << min << (minExcluded ? " and at most " : " to ") << max;
+    return out.str();
+}
+
+void CheckRange(const Json& j, const NumberRange& range, LoadContext& ctx) {
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            PathScope scope(ctx, std::to_string(i));
+            CheckRange(j[i], range, ctx);
+        }
+    } else if (j.is_number() && !range.Holds(j.get<double>())) {
+        std::ostringstream out;
+        out << "expected a number " << range.Describe() << ", not " << j.dump();
+        ctx.Fail(out.str());
+    }
+}
 
 void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* object, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object");

@@ -78,6 +78,8 @@ public:
     HeightMode heightMode = HeightMode::Path;       // offset y: up from the path, or a world height
     bool alignToPath = true;                        // placed objects face along the path
 
+    static constexpr int kMaxCount = 1000;  // copies one placer makes at most: a long row is a few dozen
+
     static void Reflect(Fields<PathPlacer>& f);
 
     // The path placed on: `path`, or the nearest one found above (nullptr when there is none).
