@@ -106,6 +106,18 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
     return commands;
 }
 
+bool CheckCalls(const std::vector<ScriptCommand>& commands, const CallCheck& check, ScriptError& error) {
+    for (const ScriptCommand& c : commands) {
+        if (c.verb != "call") continue;
+        std::string problem = check(c.words[0], std::vector<std::string>(c.words.begin() + 1, c.words.end()));
+        if (!problem.empty()) {
+            error = {c.line, "call: " + problem};
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<ScriptCommand> ScriptRunner::TakeLeadingPreferences() {
     std::vector<ScriptCommand> prefs;
     // Only lines before the first command that lets game time pass or touches the game.
