@@ -33,7 +33,9 @@ template <class A> bool ParseOperationArg(const std::string& text, A& out) {
         else return false;
         return true;
     } else if constexpr (std::is_arithmetic_v<A>) {
-        const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+        // from_chars takes no '+'; a written one is allowed before digits ("+5", not "+-5").
+        const bool plus = text.size() > 1 && text[0] == '+' && text[1] != '-';
+        const char* first = text.data() + (plus ? 1 : 0);
         const char* last = text.data() + text.size();
         if (first == last) return false;
         A value{};

@@ -7,6 +7,7 @@ namespace tt {
 
 std::string NumberRange::Describe() const {
     std::ostringstream out;
+    out.precision(15);  // whole bounds in full: 1000000, not 1e+06
     out << (minExcluded ? "above " : "from ") << min << (minExcluded ? " and at most " : " to ") << max;
     return out.str();
 }
