@@ -194,6 +194,10 @@ TEST_F(ContentTest, BrokenFilesNameTheFileThePathAndTheReason) {
          "/objects/0/components/0/pace", "above 0 and at most 100"},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "spots": [[0, 0, 0], [0, 1e30, 0]] } ] } ] })",
          "/objects/0/components/0/spots/1/1", "expected a number from -1000 to 1000"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "tint": "#12 456" } ] } ] })",
+         "/objects/0/components/0/tint", "expected a colour"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "tint": "#-1FFFF" } ] } ] })",
+         "/objects/0/components/0/tint", "expected a colour"},
         // Operation arguments, read as the operation's parameter when the file is read.
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "onClick": "Probe.Add zero" } ] } ] })",
          "/objects/0/components/0/onClick", "Probe.Add takes one argument, a whole number from -2147483648 to 2147483647, not \"zero\""},
