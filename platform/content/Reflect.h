@@ -98,24 +98,21 @@ struct FieldInfo {
 
 template <class T> class Fields {
 public:
-    template <class V> Fields& Field(std::string name, V T::*member) { return Add(std::move(name), member, nullptr); }
+    template <class V> Fields& Field(std::string name, V T::*member) { return Add(std::move(name), member, std::nullopt); }
     // A number field (or a field of numbers) that must lie within `range`.
     template <class V> Fields& Field(std::string name, V T::*member, NumberRange range) {
-        return Add(std::move(name), member, &range);
+        return Add(std::move(name), member, range);
     }
     const std::vector<FieldInfo>& list() const { return list_; }
 
 private:
-    template <class V> Fields& Add(std::string name, V T::*member, const NumberRange* range) {
+    template <class V> Fields& Add(std::string name, V T::*member, std::optional<NumberRange> range) {
         FieldInfo info;
         info.name = std::move(name);
-        info.expected = Codec<V>::Expected();
-        if (range) info.expected += ", " + range->Describe();
-        std::optional<NumberRange> bounds;
-        if (range) bounds = *range;
-        info.read = [member, bounds](const Json& j, void* object, LoadContext& ctx) {
+        info.expected = Codec<V>::Expected() + (range ? ", " + range->Describe() : "");
+        info.read = [member, range](const Json& j, void* object, LoadContext& ctx) {
             Codec<V>::Read(j, static_cast<T*>(object)->*member, ctx);
-            if (bounds) CheckRange(j, *bounds, ctx);
+            if (range) CheckRange(j, *range, ctx);
         };
         info.write = [member](const void* object) { return Codec<V>::Write(static_cast<const T*>(object)->*member); };
         list_.push_back(std::move(info));

@@ -18,7 +18,7 @@
 //   "offsetStep"  Row, Arc: [x, y] added to the offset from one item to the next (a slanted line)
 //   "arcHeight"   Arc: extra height at the middle of the arc, falling to 0 at the first and last
 //                 item (a half sine over the items)
-//   "item", "count"  Row, Arc: a template of which `count` copies are made as children (after
+//   "item", "count"  Row, Arc: a template of which `count` copies (at most kMaxCount) are made as children (after
 //                 any authored ones), each created at its place
 //   "heightMode"  "Path": y of the offset is up in the path's frame; "World": y is a world height
 //                 (and so are offsetStep's y and arcHeight), for things standing on the sea floor

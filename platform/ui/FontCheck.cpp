@@ -257,6 +257,8 @@ private:
         }
         Bytes glyph = glyf_.Part(start, end - start, name);
         if (glyph.size() < 10) Fail(name + ": shorter than its header");
+        // The atlas sizes the glyph's bitmap by this box: turned inside out it is a negative size.
+        if (glyph.S16(2) > glyph.S16(6) || glyph.S16(4) > glyph.S16(8)) Fail(name + ": a box whose minimum lies past its maximum");
         const int16_t contours = glyph.S16(0);
         Extent extent;
         int height = 0;

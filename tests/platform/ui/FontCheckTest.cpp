@@ -135,6 +135,12 @@ TEST(FontCheck, ChangedBytesAtTableOffsetsAreRefusedWithTheirReason) {
              for (size_t i = 0; i < U16(b, cmap + 2); ++i) Put16(b, cmap + 8 + 8 * i, 0x7FFF);
          },
          "cmap: a subtable starts past the end of its table"},
+        {"glyph box",
+         [](Bytes& b) {
+             const size_t g = GlyphAt(b, FirstGlyph(b, [](int16_t contours) { return contours > 0; }));
+             Put16(b, g + 2, 0x7FFF);  // xMin past xMax: a negative bitmap width
+         },
+         "a box whose minimum lies past its maximum"},
         {"contour ends",
          [](Bytes& b) {
              const size_t g = GlyphAt(b, FirstGlyph(b, [](int16_t contours) { return contours >= 2; }));
