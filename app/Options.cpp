@@ -1,10 +1,10 @@
 #include "app/Options.h"
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+#include "platform/content/NumberText.h"
 
 namespace tt {
 
@@ -15,20 +15,6 @@ const char* UsageText() {
 }
 
 namespace {
-
-// The whole text as a number of type N: no sign where N has none, no trailing characters,
-// nothing past N's range, and for floating point nothing that is not finite ("nan", "inf",
-// "1e400" all fail).
-template <class N> bool ParseWhole(const std::string& text, N& out) {
-    if (text.empty()) return false;
-    N value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return false;
-    if constexpr (std::is_floating_point_v<N>)
-        if (!std::isfinite(value)) return false;
-    out = value;
-    return true;
-}
 
 // A readable regular file: a folder, a missing file or one without read permission is not a script.
 bool ReadableFile(const std::string& path) {
@@ -42,7 +28,7 @@ bool ReadableFile(const std::string& path) {
 int SceneIndexIn(const std::string& scene, const std::vector<std::string>& buildNames) {
     if (scene.empty()) return 0;
     int index = -1;
-    if (!ParseWhole(scene, index))
+    if (!ParseNumberText(scene, index))
         for (size_t i = 0; i < buildNames.size(); ++i)
             if (buildNames[i] == scene) index = static_cast<int>(i);
     return index >= 0 && index < static_cast<int>(buildNames.size()) ? index : -1;
@@ -86,7 +72,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             unsigned long long n = 0;
-            if (!ParseWhole(v, n)) {
+            if (!ParseNumberText(v, n)) {
                 error = "--seed needs a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned long long>::max()) +
                         ", not \"" + v + "\"";
                 return std::nullopt;
@@ -95,7 +81,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             double s = 0;
-            if (!ParseWhole(v, s) || !(s > 0) || s > kMaxSeconds) {
+            if (!ParseNumberText(v, s) || !(s > 0) || s > kMaxSeconds) {
                 error = "--seconds needs a number of seconds above 0 and at most " +
                         std::to_string(static_cast<long>(kMaxSeconds)) + " (a week), not \"" + v + "\"";
                 return std::nullopt;
@@ -104,7 +90,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--soak") {
             if (!value(v)) return std::nullopt;
             int n = 0;
-            if (!ParseWhole(v, n) || n < 1 || n > kMaxSoakRuns) {
+            if (!ParseNumberText(v, n) || n < 1 || n > kMaxSoakRuns) {
                 error = "--soak needs a number of runs from 1 to " + std::to_string(kMaxSoakRuns) + ", not \"" + v + "\"";
                 return std::nullopt;
             }

@@ -1,5 +1,5 @@
 // Options: the command line of the tidetail executable.
-// Depends on: nothing but the standard library (the script's file is looked at as it is parsed).
+// Depends on: content/NumberText (the script's file is looked at as it is parsed).
 #pragma once
 #include <optional>
 #include <string>

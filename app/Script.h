@@ -4,7 +4,7 @@
 // The parser rejects unknown commands and wrong arguments with the line number; the runner
 // feeds the game through a ScriptHost, one frame at a time, and stops with the line number
 // when a command cannot be carried out (a button that cannot be pressed).
-// Depends on: nothing but the standard library.
+// Depends on: content/NumberText.
 #pragma once
 #include <functional>
 #include <optional>

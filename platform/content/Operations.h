@@ -6,16 +6,15 @@
 // is logged and does nothing. Arguments are text ("ShopManager.ChangeSkin 3"); a bound operation
 // knows its parameter's type, so content and scripts are checked against it when they are read,
 // and a call whose arguments do not parse is logged and not run.
-// Depends on: core, Reflect.
+// Depends on: core, Reflect, NumberText.
 #pragma once
-#include <charconv>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/content/NumberText.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -33,18 +32,7 @@ template <class A> bool ParseOperationArg(const std::string& text, A& out) {
         else return false;
         return true;
     } else if constexpr (std::is_arithmetic_v<A>) {
-        // from_chars takes no '+'; a written one is allowed before digits ("+5", not "+-5").
-        const bool plus = text.size() > 1 && text[0] == '+' && text[1] != '-';
-        const char* first = text.data() + (plus ? 1 : 0);
-        const char* last = text.data() + text.size();
-        if (first == last) return false;
-        A value{};
-        auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || end != last) return false;
-        if constexpr (std::is_floating_point_v<A>)
-            if (!std::isfinite(value)) return false;
-        out = value;
-        return true;
+        return ParseNumberText(text, out);
     } else {
         out = text;
         return true;
