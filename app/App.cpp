@@ -16,6 +16,7 @@
 #include "app/Validate.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/content/Assets.h"
+#include "platform/content/Operations.h"
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -55,16 +56,10 @@ std::filesystem::path DefaultContentDir() {
 }
 
 int StartScene(const Options& options) {
-    int index = 0;
-    if (!options.scene.empty()) {
-        char* end = nullptr;
-        long n = std::strtol(options.scene.c_str(), &end, 10);
-        index = (end && *end == '\0') ? static_cast<int>(n) : Runtime::BuildIndexOf(options.scene);
-        if (index < 0 || index >= static_cast<int>(Runtime::BuildList().size())) {
-            std::fprintf(stderr, "tidetail: no scene \"%s\" in the build list\n", options.scene.c_str());
-            return -1;
-        }
-    }
+    std::vector<std::string> names;
+    for (const BuildEntry& entry : Runtime::BuildList()) names.push_back(entry.name);
+    int index = SceneIndexIn(options.scene, names);
+    if (index < 0) std::fprintf(stderr, "tidetail: no scene \"%s\" in the build list\n", options.scene.c_str());
     return index;
 }
 
@@ -101,7 +96,7 @@ int RunApp(const Options& options) {
         ss << in.rdbuf();
         ScriptError error;
         auto commands = ParseScript(ss.str(), error);
-        if (!commands) {
+        if (!commands || !CheckCalls(*commands, Operations::CheckArgs, error)) {
             std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
             return kExitScriptError;
         }

@@ -1,5 +1,5 @@
 // Options: the command line of the tidetail executable.
-// Depends on: nothing.
+// Depends on: content/NumberText (the script's file is looked at as it is parsed).
 #pragma once
 #include <optional>
 #include <string>
@@ -23,8 +23,15 @@ struct Options {
     int soakRuns = 0;                    // the bot plays this many runs at random levels, checking the saved state after each
 };
 
-// Parses argv; on a bad option returns nullopt and fills `error`.
+inline constexpr double kMaxSeconds = 7 * 24 * 3600.0;  // --seconds: a week of game time at most
+inline constexpr int kMaxSoakRuns = 1000000;             // --soak: runs at most
+
+// Parses argv; on a bad option returns nullopt and fills `error` with a one-line reason. A
+// script must be a readable file; seconds finite, above 0 and at most a week; no value empty.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// The build index `scene` (a name or an index) names among `buildNames`; 0 for none given,
+// -1 when it names no scene of the list.
+int SceneIndexIn(const std::string& scene, const std::vector<std::string>& buildNames);
 const char* UsageText();
 
 }  // namespace tt

@@ -1,33 +1,18 @@
 #include "app/Script.h"
 
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
+
+#include "platform/content/NumberText.h"
 
 namespace tt {
 namespace {
 
 constexpr int kMaxDragPixels = 1000000;  // far past any window, well inside float's range
 
-bool ToNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
-
-// A whole number that fits the int it is stored in; strtol's own overflow (ERANGE) counts too.
-bool ToInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(s.c_str(), &end, 10);
-    if (!end || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return false;
-    out = static_cast<int>(n);
-    return true;
-}
+// A finite number, and a whole number that fits the int it is stored in.
+bool ToNumber(const std::string& s, double& out) { return ParseNumberText(s, out); }
+bool ToInt(const std::string& s, int& out) { return ParseNumberText(s, out); }
 
 // Checks one command's arguments; returns an error message or "".
 std::string Check(ScriptCommand& c) {
@@ -104,6 +89,18 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
         commands.push_back(std::move(c));
     }
     return commands;
+}
+
+bool CheckCalls(const std::vector<ScriptCommand>& commands, const CallCheck& check, ScriptError& error) {
+    for (const ScriptCommand& c : commands) {
+        if (c.verb != "call") continue;
+        std::string problem = check(c.words[0], std::vector<std::string>(c.words.begin() + 1, c.words.end()));
+        if (!problem.empty()) {
+            error = {c.line, "call: " + problem};
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<ScriptCommand> ScriptRunner::TakeLeadingPreferences() {

@@ -4,8 +4,9 @@
 // The parser rejects unknown commands and wrong arguments with the line number; the runner
 // feeds the game through a ScriptHost, one frame at a time, and stops with the line number
 // when a command cannot be carried out (a button that cannot be pressed).
-// Depends on: nothing but the standard library.
+// Depends on: content/NumberText.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct ScriptError {
 
 // Parses a whole script; the first error stops the parse.
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, ScriptError& error);
+
+// Says what is wrong with a call of an operation with these arguments, or "" when it will do.
+using CallCheck = std::function<std::string(const std::string& operation, const std::vector<std::string>& args)>;
+// Checks every `call` line before the script runs, so an operation that does not exist or an
+// argument it cannot read stops the script at its line instead of when the line is reached.
+bool CheckCalls(const std::vector<ScriptCommand>& commands, const CallCheck& check, ScriptError& error);
 
 // What the runner needs of the game.
 class ScriptHost {

@@ -6,6 +6,7 @@
 #include "platform/content/Assets.h"
 #include "game/ContentRules.h"
 #include "platform/content/Template.h"
+#include "platform/ui/Font.h"
 
 namespace tt {
 
@@ -25,7 +26,7 @@ std::vector<ContentError> ValidateContent() {
         std::vector<std::string> found;
         auto add = [&](const fs::directory_entry& entry) {
             if (entry.is_regular_file() && entry.path().extension() == ".json")
-                found.push_back(fs::relative(entry.path(), Assets::Root()).generic_string());
+                found.push_back(entry.path().lexically_relative(Assets::Root()).generic_string());
         };
         if (std::string(folder) == "templates")
             for (auto& entry : fs::recursive_directory_iterator(dir)) add(entry);
@@ -42,6 +43,21 @@ std::vector<ContentError> ValidateContent() {
     };
     check(scenes, ContentKind::Scene);
     check(templates, ContentKind::Template);
+    // Fonts are read by the glyph reader only once checked: a damaged one is named here.
+    if (fs::path dir = Assets::PathOf("fonts"); fs::is_directory(dir)) {
+        std::vector<std::string> fonts;
+        for (auto& entry : fs::recursive_directory_iterator(dir))
+            if (entry.is_regular_file() && entry.path().extension() == ".ttf")
+                fonts.push_back(entry.path().lexically_relative(Assets::Root()).generic_string());
+        std::sort(fonts.begin(), fonts.end());
+        for (auto& font : fonts) {
+            try {
+                Font::FromFile(font);
+            } catch (const ContentError& e) {
+                errors.push_back(e);
+            }
+        }
+    }
     // Only content that loads can be held to the game's rules.
     if (errors.empty()) {
         auto ruleErrors = CheckGameRules();

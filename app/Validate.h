@@ -1,5 +1,6 @@
-// Validate: `tidetail --validate`: loads every scene and template file and reports every error.
-// Depends on: content.
+// Validate: `tidetail --validate`: loads every scene and template file, checks every font under
+// fonts/, and reports every error.
+// Depends on: content, ui (Font), the game's content rules.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,8 +9,8 @@
 
 namespace tt {
 
-// Checks the build list, every scene it names and every template under templates/;
-// returns all the errors found.
+// Checks the build list, every scene it names, every template under templates/ and every font
+// under fonts/; returns all the errors found.
 std::vector<ContentError> ValidateContent();
 
 }  // namespace tt

@@ -1,7 +1,8 @@
 // HairMaterial: one row of the hair colour catalogue (CharacterManager::hairsMaterial), sold in
 // the shop. The row at position k carries ID k.
-// Depends on: content (Reflect, Assets), render/Material, ui/Sprite.
+// Depends on: content (Reflect, Assets), render/Material, ui/Sprite, game/Level (the bound on prices).
 #pragma once
+#include "game/Level.h"
 #include "platform/content/Assets.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Sprite.h"
@@ -18,7 +19,7 @@ struct HairMaterial {
         f.Field("ID", &HairMaterial::ID)
             .Field("material", &HairMaterial::material)
             .Field("thumb", &HairMaterial::thumb)
-            .Field("price", &HairMaterial::price);
+            .Field("price", &HairMaterial::price, Between(0, kMaxAuthoredPearls));
     }
 };
 

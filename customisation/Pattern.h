@@ -1,8 +1,9 @@
 // Pattern: one row of the tail pattern catalogue (CharacterManager::tailPatterns): the materials
 // of the mermaid's top, tail and fin, the look of the tail pickups that carry it, and its
 // picture for the shop and the prize screens. The row at position k carries ID k.
-// Depends on: content (Reflect, Assets), render/Material, ui/Sprite.
+// Depends on: content (Reflect, Assets), render/Material, ui/Sprite, game/Level (the bound on prices).
 #pragma once
+#include "game/Level.h"
 #include "platform/content/Assets.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Sprite.h"
@@ -25,7 +26,7 @@ struct Pattern {
             .Field("finMaterial", &Pattern::finMaterial)
             .Field("pickupMaterial", &Pattern::pickupMaterial)
             .Field("thumb", &Pattern::thumb)
-            .Field("price", &Pattern::price);
+            .Field("price", &Pattern::price, Between(0, kMaxAuthoredPearls));
     }
 };
 

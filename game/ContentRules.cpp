@@ -1,6 +1,7 @@
 #include "game/ContentRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 
@@ -56,6 +57,18 @@ void CheckLevel(const Level& level, std::vector<ContentError>& errors) {
         return;
     }
     const size_t count = path->ControlPointCount();
+    // Points from child objects are not bounded as they are read; a path she swims for ever
+    // (1e30 units) or through no number at all never ends.
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec3 p = path->ControlPoint(i);
+        for (int axis = 0; axis < 3; ++axis)
+            if (!std::isfinite(p[axis]) || std::abs(p[axis]) > PathSpline::kCoordinateLimit) {
+                errors.emplace_back(file, "", "the level path's control point " + std::to_string(i) +
+                                                  " lies beyond " + std::to_string(static_cast<int>(PathSpline::kCoordinateLimit)) +
+                                                  " units of the origin");
+                return;
+            }
+    }
     if (count < 3) {
         errors.emplace_back(file, "", "the level's path needs at least three control points (it has " + std::to_string(count) + ")");
     } else if (glm::distance(path->ControlPoint(count - 2), path->ControlPoint(0)) < 0.01f) {

@@ -8,6 +8,10 @@
 
 namespace tt {
 
+// The most pearls one authored reward or price may be: every sum the game makes of them (a
+// reward times the step multiplier, a wallet holding several) stays far inside int.
+inline constexpr int kMaxAuthoredPearls = 1000000;
+
 struct Level {
     std::string name;              // authoring name
     AssetRef<Template> prefab;     // the level's root object; its root carries a LevelPrefab
@@ -19,8 +23,9 @@ struct Level {
     bool IsBonusLevel() const;
 
     static void Reflect(Fields<Level>& f) {
-        f.Field("name", &Level::name).Field("prefab", &Level::prefab).Field("winReward", &Level::winReward)
-            .Field("loseReward", &Level::loseReward);
+        f.Field("name", &Level::name).Field("prefab", &Level::prefab)
+            .Field("winReward", &Level::winReward, Between(0, kMaxAuthoredPearls))
+            .Field("loseReward", &Level::loseReward, Between(0, kMaxAuthoredPearls));
     }
 };
 

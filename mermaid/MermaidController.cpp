@@ -15,11 +15,12 @@ namespace tt {
 std::function<float()> MermaidController::ReadTouchAxis = [] { return Input::GetAxis("Mouse X"); };
 
 void MermaidController::Reflect(Fields<MermaidController>& f) {
-    f.Field("speed", &MermaidController::speed)
-        .Field("xSpeed", &MermaidController::xSpeed)
+    // Speeds she must swim at (a net may stop her: obstacleSpeed may be 0).
+    f.Field("speed", &MermaidController::speed, Positive(PathFollower::kMaxSpeed))
+        .Field("xSpeed", &MermaidController::xSpeed, Positive(PathFollower::kMaxSpeed))
         .Field("xOffsetLimit", &MermaidController::xOffsetLimit)
-        .Field("rushSpeed", &MermaidController::rushSpeed)
-        .Field("obstacleSpeed", &MermaidController::obstacleSpeed)
+        .Field("rushSpeed", &MermaidController::rushSpeed, Positive(PathFollower::kMaxSpeed))
+        .Field("obstacleSpeed", &MermaidController::obstacleSpeed, Between(0, PathFollower::kMaxSpeed))
         .Field("tailStartLength", &MermaidController::tailStartLength)
         .Field("mermaidModel", &MermaidController::mermaidModel)
         .Field("tailCountPos", &MermaidController::tailCountPos)

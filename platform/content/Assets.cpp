@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace tt {
 namespace {
@@ -23,6 +24,70 @@ std::string LineAndColumn(const std::string& text, size_t offset) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+// Follows a parse to say where it stopped as a JSON pointer: the reader refuses a number past
+// double's range ("speed": 1e999) before any field sees it, and the author needs the place.
+class PathTracker final : public nlohmann::json_sax<Json> {
+public:
+    std::string pointer;  // where the parse stopped
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        Value();
+        frames_.push_back({false, -1, {}});
+        return true;
+    }
+    bool key(string_t& k) override {
+        frames_.back().key = k;
+        return true;
+    }
+    bool end_object() override { return End(); }
+    bool start_array(std::size_t) override {
+        Value();
+        frames_.push_back({true, -1, {}});
+        return true;
+    }
+    bool end_array() override { return End(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        // The value that failed is the next one of the innermost container.
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            pointer += '/';
+            if (f.array)
+                pointer += std::to_string(i + 1 == frames_.size() ? f.index + 1 : f.index);
+            else
+                pointer += Escaped(f.key);
+        }
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool array;        // an array (counts items) or an object (names members)
+        long index;        // array: the item read last
+        std::string key;   // object: the member being read
+    };
+    bool Value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return true;
+    }
+    bool End() {
+        frames_.pop_back();
+        return true;
+    }
+    static std::string Escaped(const std::string& key) {
+        std::string out;
+        for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        return out;
+    }
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 void Assets::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
@@ -49,6 +114,14 @@ Json Assets::ReadJson(const std::string& relative) {
         auto pos = what.find(": ");
         std::string reason = (pos == std::string::npos) ? what : what.substr(pos + 2);
         throw ContentError(relative, "", "invalid JSON at " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": " + reason);
+    } catch (const Json::out_of_range& e) {
+        // A number too large for any field (past double's range): say where it stands.
+        PathTracker tracker;
+        Json::sax_parse(text, &tracker, Json::input_format_t::json, true, /*ignore_comments=*/true);
+        std::string what = e.what();
+        auto pos = what.find("] ");
+        throw ContentError(relative, tracker.pointer,
+                           "a number too large for any field (" + (pos == std::string::npos ? what : what.substr(pos + 2)) + ")");
     }
 }
 

@@ -4,27 +4,36 @@
 
 namespace tt {
 
-std::map<std::string, Operations::Fn>& Operations::Table() {
-    static std::map<std::string, Fn> table;
+std::map<std::string, Operations::Entry>& Operations::Table() {
+    static std::map<std::string, Entry> table;
     return table;
 }
 
-void Operations::Register(const std::string& name, Fn fn) { Table()[name] = std::move(fn); }
+void Operations::Register(const std::string& name, Fn fn, ArgCheck check) {
+    Table()[name] = {std::move(fn), std::move(check)};
+}
 bool Operations::Exists(const std::string& name) { return Table().count(name) > 0; }
 
-bool Operations::Invoke(const std::string& name, GameObject* origin, const OperationArgs& args) {
+std::string Operations::CheckArgs(const std::string& name, const OperationArgs& args) {
     auto it = Table().find(name);
-    if (it == Table().end()) {
-        Log::Error("unknown operation \"" + name + "\"");
+    if (it == Table().end()) return "unknown operation \"" + name + "\"";
+    std::string problem = it->second.check ? it->second.check(args) : std::string();
+    return problem.empty() ? problem : name + " " + problem;
+}
+
+bool Operations::Invoke(const std::string& name, GameObject* origin, const OperationArgs& args) {
+    std::string problem = CheckArgs(name, args);
+    if (!problem.empty()) {
+        Log::Error(problem);
         return false;
     }
-    it->second(origin, args);
+    Table().find(name)->second.fn(origin, args);
     return true;
 }
 
 std::vector<std::string> Operations::Names() {
     std::vector<std::string> names;
-    for (auto& [name, fn] : Table()) names.push_back(name);
+    for (auto& [name, entry] : Table()) names.push_back(name);
     return names;
 }
 
@@ -38,7 +47,8 @@ void Codec<OperationRef>::Read(const Json& j, OperationRef& out, LoadContext& ct
     OperationRef ref;
     words >> ref.name;
     for (std::string arg; words >> arg;) ref.args.push_back(arg);
-    if (!Operations::Exists(ref.name)) ctx.Fail("unknown operation \"" + ref.name + "\"");
+    // Checked here, as the file is read, not when the button is pressed.
+    if (std::string problem = Operations::CheckArgs(ref.name, ref.args); !problem.empty()) ctx.Fail(problem);
     out = std::move(ref);
 }
 

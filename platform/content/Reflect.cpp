@@ -1,8 +1,29 @@
 #include "platform/content/Reflect.h"
 
-#include <cstdio>
+#include <charconv>
+#include <sstream>
 
 namespace tt {
+
+std::string NumberRange::Describe() const {
+    std::ostringstream out;
+    out.precision(15);  // whole bounds in full: 1000000, not 1e+06
+    out << (minExcluded ? "above " : "from ") << min << (minExcluded ? " and at most " : " to ") << max;
+    return out.str();
+}
+
+void CheckRange(const Json& j, const NumberRange& range, LoadContext& ctx) {
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            PathScope scope(ctx, std::to_string(i));
+            CheckRange(j[i], range, ctx);
+        }
+    } else if (j.is_number() && !range.Holds(j.get<double>())) {
+        std::ostringstream out;
+        out << "expected a number " << range.Describe() << ", not " << j.dump();
+        ctx.Fail(out.str());
+    }
+}
 
 void ReadFields(const std::vector<FieldInfo>& fields, const Json& j, void* object, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object");
@@ -33,15 +54,15 @@ OrderedJson WriteFields(const std::vector<FieldInfo>& fields, const void* object
 
 void Codec<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
     if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        unsigned r = 0, g = 0, b = 0, a = 255;
-        int n = 0;
-        if (s.size() == 7 && s[0] == '#')
-            n = std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b);
-        else if (s.size() == 9 && s[0] == '#')
-            n = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
-        if ((s.size() == 7 && n == 3) || (s.size() == 9 && n == 4)) {
-            out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        // "#RRGGBB" or "#RRGGBBAA": every character after '#' a hex digit.
+        const std::string s = j.get<std::string>();
+        unsigned channel[4] = {0, 0, 0, 255};
+        const bool shaped = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (shaped) {
+            for (size_t i = 0; i * 2 + 1 < s.size(); ++i)
+                std::from_chars(s.data() + 1 + 2 * i, s.data() + 3 + 2 * i, channel[i], 16);
+            out = {channel[0] / 255.0f, channel[1] / 255.0f, channel[2] / 255.0f, channel[3] / 255.0f};
             return;
         }
         ctx.Fail("expected " + Expected());

@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,6 +69,25 @@ template <class V, class Enable = void> struct Codec;  // Read(const Json&, V&, 
 //   template <> struct EnumNames<ObstacleType> { static constexpr std::array names{"Hook", "Shark"}; };
 template <class E> struct EnumNames;
 
+// The numbers a field can use, beyond what its type holds: a speed the mermaid can swim at, a
+// count the game can place, a price every sum of pearls stays inside int with. For a vector or
+// a list field, every number in it.
+struct NumberRange {
+    double min;                 // the lowest value allowed (or the bound above which values lie)
+    double max;                 // the highest value allowed
+    bool minExcluded = false;   // true: values must lie above `min` (a speed above 0)
+
+    bool Holds(double v) const { return (minExcluded ? v > min : v >= min) && v <= max; }
+    std::string Describe() const;
+};
+// Above zero and at most `max`: speeds, durations.
+constexpr NumberRange Positive(double max) { return {0.0, max, true}; }
+// From `min` to `max`, both included: counts, rewards, prices, coordinates.
+constexpr NumberRange Between(double min, double max) { return {min, max, false}; }
+
+// Fails with ctx when a number in `j` (a number, or arrays of them) lies outside `range`.
+void CheckRange(const Json& j, const NumberRange& range, LoadContext& ctx);
+
 // One declared field of a type.
 struct FieldInfo {
     std::string name;                                               // the field's name in content
@@ -78,20 +98,26 @@ struct FieldInfo {
 
 template <class T> class Fields {
 public:
-    template <class V> Fields& Field(std::string name, V T::*member) {
+    template <class V> Fields& Field(std::string name, V T::*member) { return Add(std::move(name), member, std::nullopt); }
+    // A number field (or a field of numbers) that must lie within `range`.
+    template <class V> Fields& Field(std::string name, V T::*member, NumberRange range) {
+        return Add(std::move(name), member, range);
+    }
+    const std::vector<FieldInfo>& list() const { return list_; }
+
+private:
+    template <class V> Fields& Add(std::string name, V T::*member, std::optional<NumberRange> range) {
         FieldInfo info;
         info.name = std::move(name);
-        info.expected = Codec<V>::Expected();
-        info.read = [member](const Json& j, void* object, LoadContext& ctx) {
+        info.expected = Codec<V>::Expected() + (range ? ", " + range->Describe() : "");
+        info.read = [member, range](const Json& j, void* object, LoadContext& ctx) {
             Codec<V>::Read(j, static_cast<T*>(object)->*member, ctx);
+            if (range) CheckRange(j, *range, ctx);
         };
         info.write = [member](const void* object) { return Codec<V>::Write(static_cast<const T*>(object)->*member); };
         list_.push_back(std::move(info));
         return *this;
     }
-    const std::vector<FieldInfo>& list() const { return list_; }
-
-private:
     std::vector<FieldInfo> list_;
 };
 

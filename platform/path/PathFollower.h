@@ -22,10 +22,12 @@ public:
     bool follow = true;               // moving along the path (the component's enabled flag gates it too)
     glm::vec2 motionOffset{0.0f};     // offset across the path: x to its right, y up
 
+    static constexpr double kMaxSpeed = 1000.0;  // units per second; an authored speed must move her
+
     static void Reflect(Fields<PathFollower>& f) {
         f.Field("path", &PathFollower::path)
             .Field("startPosition", &PathFollower::startPosition)
-            .Field("speed", &PathFollower::speed)
+            .Field("speed", &PathFollower::speed, Positive(kMaxSpeed))
             .Field("follow", &PathFollower::follow)
             .Field("motionOffset", &PathFollower::motionOffset);
     }

@@ -13,16 +13,18 @@
 namespace tt {
 
 void PathPlacer::Reflect(Fields<PathPlacer>& f) {
+    const NumberRange units = Between(-PathSpline::kCoordinateLimit, PathSpline::kCoordinateLimit);
     f.Field("path", &PathPlacer::path)
-        .Field("distance", &PathPlacer::distance)
+        .Field("distance", &PathPlacer::distance, units)
         .Field("fromEnd", &PathPlacer::fromEnd)
-        .Field("offset", &PathPlacer::offset)
+        .Field("offset", &PathPlacer::offset, units)
         .Field("layout", &PathPlacer::layout)
-        .Field("spacing", &PathPlacer::spacing)
-        .Field("offsetStep", &PathPlacer::offsetStep)
-        .Field("arcHeight", &PathPlacer::arcHeight)
+        .Field("spacing", &PathPlacer::spacing, units)
+        .Field("offsetStep", &PathPlacer::offsetStep, units)
+        .Field("arcHeight", &PathPlacer::arcHeight, units)
         .Field("item", &PathPlacer::item)
-        .Field("count", &PathPlacer::count)
+        // Checked as the file is read, before a single copy is made.
+        .Field("count", &PathPlacer::count, Between(0, kMaxCount))
         .Field("heightMode", &PathPlacer::heightMode)
         .Field("alignToPath", &PathPlacer::alignToPath);
 }

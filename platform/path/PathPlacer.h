@@ -18,7 +18,7 @@
 //   "offsetStep"  Row, Arc: [x, y] added to the offset from one item to the next (a slanted line)
 //   "arcHeight"   Arc: extra height at the middle of the arc, falling to 0 at the first and last
 //                 item (a half sine over the items)
-//   "item", "count"  Row, Arc: a template of which `count` copies are made as children (after
+//   "item", "count"  Row, Arc: a template of which `count` copies (at most kMaxCount) are made as children (after
 //                 any authored ones), each created at its place
 //   "heightMode"  "Path": y of the offset is up in the path's frame; "World": y is a world height
 //                 (and so are offsetStep's y and arcHeight), for things standing on the sea floor
@@ -77,6 +77,8 @@ public:
     int count = 0;                                  // copies of `item` to make
     HeightMode heightMode = HeightMode::Path;       // offset y: up from the path, or a world height
     bool alignToPath = true;                        // placed objects face along the path
+
+    static constexpr int kMaxCount = 1000;  // copies one placer makes at most: a long row is a few dozen
 
     static void Reflect(Fields<PathPlacer>& f);
 

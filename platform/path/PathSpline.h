@@ -22,7 +22,14 @@ public:
     std::vector<glm::vec3> points;  // control points in local space; empty: the children are the points
     std::vector<PathEvent> events;  // places along the path that call operations when passed
 
-    static void Reflect(Fields<PathSpline>& f) { f.Field("points", &PathSpline::points).Field("events", &PathSpline::events); }
+    // Authored coordinates stay within this many units of the origin: far past any level, and
+    // small enough that lengths along the path keep float's precision.
+    static constexpr double kCoordinateLimit = 1e5;
+
+    static void Reflect(Fields<PathSpline>& f) {
+        f.Field("points", &PathSpline::points, Between(-kCoordinateLimit, kCoordinateLimit))
+            .Field("events", &PathSpline::events);
+    }
 
     size_t ControlPointCount() const;
     // World position of control point `index` (clamped to the last one).

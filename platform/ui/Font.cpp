@@ -5,6 +5,7 @@
 #include "stb_truetype.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/FontCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -46,14 +47,30 @@ Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::FromFile(const std::string& file) {
     std::filesystem::path full = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file) : Assets::PathOf(file);
+    std::vector<unsigned char> bytes = ReadFile(full);
+    if (bytes.empty()) throw ContentError(file, "", "the font file cannot be read");
+    return FromBytes(std::move(bytes), file);
+}
+
+std::shared_ptr<const Font> Font::FromBytes(std::vector<unsigned char> bytes, const std::string& name) {
     std::shared_ptr<Font> font(new Font());
-    font->path = file;
+    font->path = name;
     Impl& impl = *font->impl_;
-    impl.data = ReadFile(full);
-    if (impl.data.empty()) throw ContentError(file, "", "the font file cannot be read");
-    int offset = stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset))
-        throw ContentError(file, "", "not a TrueType font");
+    impl.data = std::move(bytes);
+    // stb trusts every offset in the file: nothing reaches it before the bounds are checked.
+    if (std::string why = CheckTrueType(impl.data.data(), impl.data.size()); !why.empty())
+        throw ContentError(name, "", "damaged font: " + why);
+    if (!stbtt_InitFont(&impl.info, impl.data.data(), 0)) throw ContentError(name, "", "not a TrueType font");
+    // The atlas looks its characters up by code point: each must lead to a glyph of the font.
+    auto checkMapped = [&](int codePoint) {
+        const int glyph = stbtt_FindGlyphIndex(&impl.info, codePoint);
+        if (glyph >= impl.info.numGlyphs)
+            throw ContentError(name, "", "damaged font: U+" + std::to_string(codePoint) + " maps to glyph " +
+                                             std::to_string(glyph) + " of " + std::to_string(impl.info.numGlyphs));
+    };
+    for (int c = 32; c < 127; ++c) checkMapped(c);
+    for (int c = 160; c < 256; ++c) checkMapped(c);
+    for (int c : kExtraCodePoints) checkMapped(c);
     impl.emScale = stbtt_ScaleForMappingEmToPixels(&impl.info, 1.0f);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&impl.info, &ascent, &descent, &lineGap);
@@ -65,33 +82,45 @@ std::shared_ptr<const Font> Font::FromFile(const std::string& file) {
     return font;
 }
 
-std::shared_ptr<const Font> Font::Default() {
-    static const std::shared_ptr<const Font> font = []() -> std::shared_ptr<const Font> {
-        for (const char* candidate : {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
-            if (!std::filesystem::exists(candidate)) continue;
-            try {
-                return FromFile(candidate);
-            } catch (const ContentError& e) {
-                Log::Error(e.what());
-            }
+std::shared_ptr<const Font> Font::FirstUsable(const std::vector<std::string>& candidates) {
+    for (const std::string& candidate : candidates) {
+        const std::filesystem::path full =
+            std::filesystem::path(candidate).is_absolute() ? std::filesystem::path(candidate) : Assets::PathOf(candidate);
+        std::error_code ec;
+        if (!std::filesystem::exists(full, ec)) continue;
+        try {
+            return FromFile(candidate);
+        } catch (const ContentError& e) {
+            Log::Error(std::string(e.what()) + "; trying the next font");
         }
-        Log::Error("no default font: install fonts-comfortaa or fonts-dejavu-core; labels stay empty");
-        return nullptr;
-    }();
+    }
+    Log::Error("no usable font (neither " + std::string(kContentFont) +
+               " under the content folder nor fonts-comfortaa or fonts-dejavu-core); labels stay empty");
+    return nullptr;
+}
+
+std::shared_ptr<const Font> Font::Default() {
+    static const std::shared_ptr<const Font> font = FirstUsable(
+        {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+         kContentFont});
     return font;
 }
 
-bool Font::Has(uint32_t codePoint) const {
-    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codePoint)) != 0;
+int Font::GlyphOf(uint32_t codePoint) const {
+    // A code point past int, or one a damaged map sends past the last glyph, has none.
+    if (codePoint > 0x10FFFF) return 0;
+    const int glyph = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codePoint));
+    return glyph < impl_->info.numGlyphs ? glyph : 0;
 }
+
+bool Font::Has(uint32_t codePoint) const { return GlyphOf(codePoint) != 0; }
 
 float Font::Advance(uint32_t codePoint) const {
     auto it = advances_.find(codePoint);
     if (it != advances_.end()) return it->second;
-    uint32_t shown = Has(codePoint) ? codePoint : kReplacement;
+    const int glyph = Has(codePoint) ? GlyphOf(codePoint) : GlyphOf(kReplacement);
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(shown), &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
     float value = static_cast<float>(advance) * impl_->emScale;
     advances_[codePoint] = value;
     return value;
@@ -101,9 +130,7 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
     auto it = kerning_.find(key);
     if (it != kerning_.end()) return it->second;
-    float value = static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                                   static_cast<int>(right))) *
-                  impl_->emScale;
+    float value = static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, GlyphOf(left), GlyphOf(right))) * impl_->emScale;
     kerning_[key] = value;
     return value;
 }

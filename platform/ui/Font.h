@@ -1,8 +1,10 @@
 // Font: a TrueType font with glyph atlases baked on first use at a few pixel sizes (ASCII,
 // Latin-1 and a few typographic marks). Text asks for the atlas nearest its on-screen size and
 // scales the glyphs from there. Metrics are per em: multiply by the font size.
-// The default font is Comfortaa Bold (fonts-comfortaa), falling back to DejaVu Sans Bold.
-// Depends on: Image, glm, stb_truetype (in the .cpp only).
+// The default font is Comfortaa Bold (fonts-comfortaa), falling back to DejaVu Sans Bold and
+// then to the content's own copy of Comfortaa Bold (kContentFont). Every font file is checked
+// (FontCheck) before stb_truetype reads it: a damaged one is a ContentError, never a crash.
+// Depends on: Image, glm, FontCheck, stb_truetype (in the .cpp only).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -41,9 +43,18 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Reads a .ttf file (an absolute path, or relative to the asset root); throws ContentError.
+    // The font shipped with the content, relative to the asset root.
+    static constexpr const char* kContentFont = "fonts/Comfortaa-Bold.ttf";
+
+    // Reads a .ttf file (an absolute path, or relative to the asset root); throws ContentError,
+    // with the reason, for a file that cannot be read or is damaged.
     static std::shared_ptr<const Font> FromFile(const std::string& path);
-    // The default font; nullptr (with one error line) when neither system font is installed.
+    // The same for a font's bytes; `name` stands for the file in errors.
+    static std::shared_ptr<const Font> FromBytes(std::vector<unsigned char> bytes, const std::string& name);
+    // The first of `candidates` (absolute, or relative to the asset root) that exists and reads;
+    // a damaged one is logged and passed over. nullptr (with an error line) when none does.
+    static std::shared_ptr<const Font> FirstUsable(const std::vector<std::string>& candidates);
+    // The default font: the system's Comfortaa or DejaVu, else the content font.
     static std::shared_ptr<const Font> Default();
 
     float ascent() const { return ascent_; }    // baseline to the top of tall letters, per em
@@ -65,6 +76,8 @@ public:
 private:
     struct Impl;  // keeps stb's types out of this header
     Font();
+    // The glyph index of a code point; 0 (the missing glyph) when the font has none.
+    int GlyphOf(uint32_t codePoint) const;
     std::unique_ptr<Impl> impl_;                               // the stb font info over the file bytes
     float ascent_ = 0.8f, descent_ = 0.2f, lineGap_ = 0.0f, capHeight_ = 0.7f;  // per-em metrics, read once
     mutable std::unordered_map<uint32_t, float> advances_;     // per-em advances looked up so far

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -95,6 +96,80 @@ TEST_F(CommandLine, ExitCodesForUsageScriptsContentAndScenes) {
     EXPECT_EQ(Run("--seconds 0.1"), 1);
     EXPECT_NE(Output().find("scenes/Game.json: /objects/0/components/0/type: unknown component type"), std::string::npos)
         << Output();
+}
+
+// Each bad command line exits 2 with a one-line reason before the game runs (the folder of an
+// empty --data-dir would be the player's own).
+TEST_F(CommandLine, BadValuesExitTwoWithTheReason) {
+    fs::create_directories(dir / "a-folder");
+    struct Case {
+        std::string args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--seconds nan", "--seconds needs a number of seconds above 0 and at most 604800 (a week), not \"nan\""},
+        {"--seconds inf", "not \"inf\""},
+        {"--seconds 1e400", "not \"1e400\""},
+        {"--seconds -1", "not \"-1\""},
+        {"--seconds 0", "not \"0\""},
+        {"--seconds 604801", "not \"604801\""},
+        {"--seconds 2s", "not \"2s\""},
+        {"--seed 18446744073709551616", "--seed needs a whole number"},
+        {"--seed -1", "--seed needs a whole number"},
+        {"--soak 1e3", "--soak needs a number of runs"},
+        {"--scene 4294967296 --seconds 0.1", "no scene \"4294967296\" in the build list"},
+        {"--scene 2 --seconds 0.1", "no scene \"2\" in the build list"},
+        {"--scene -1 --seconds 0.1", "no scene \"-1\" in the build list"},
+        {"--scene 1x --seconds 0.1", "no scene \"1x\" in the build list"},
+        {"--scene ''", "--scene needs a value, not an empty one"},
+        {"--data-dir '' --seconds 0.1", "--data-dir needs a value, not an empty one"},
+        {"--script " + (dir / "a-folder").string(), "--script needs a readable file, not"},
+        {"--script " + (dir / "missing.txt").string(), "--script needs a readable file, not"},
+        {"--script ''", "--script needs a value, not an empty one"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), 2) << c.args << ": " << Output();
+        const std::string out = Output();
+        EXPECT_NE(out.find(c.reason), std::string::npos) << c.args << ": " << out;
+        EXPECT_EQ(out.find('\n'), out.find("tidetail: ") + out.substr(out.find("tidetail: ")).find('\n'))
+            << "the reason is one line: " << out;
+    }
+}
+
+// A `call` whose operation cannot read its argument stops the script at its line before the
+// game runs a frame, as an unknown operation does.
+TEST_F(CommandLine, CallArgumentsAreCheckedBeforeTheScriptRuns) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.1\ncall CharacterManager.SetCurrentHairMaterial abc\n",
+         "call.txt:2: call: CharacterManager.SetCurrentHairMaterial takes one argument, a whole number"},
+        {"call ShopManager.ChangeSkin 1.5\n", "call.txt:1: call: ShopManager.ChangeSkin takes one argument"},
+        {"call UIManager.UpdateRushProgress nan\n", "call.txt:1: call: UIManager.UpdateRushProgress takes one argument, a number"},
+        {"call LevelManager.LevelStart 3\n", "call.txt:1: call: LevelManager.LevelStart takes no argument"},
+        {"call Toast.Show Red forever Hi\n", "call.txt:1: call: Toast.Show takes a colour"},
+        {"wait 0.1\ncall Nobody.Nothing\n", "call.txt:2: call: unknown operation \"Nobody.Nothing\""},
+    };
+    for (const Case& c : cases) {
+        Write("call.txt", c.script);
+        EXPECT_EQ(Run("--script " + (dir / "call.txt").string() + " --dump-state " + (dir / "d.json").string()), 3) << c.script;
+        EXPECT_NE(Output().find(c.message), std::string::npos) << c.script << ": " << Output();
+        EXPECT_FALSE(fs::exists(dir / "d.json")) << "no frame ran";
+    }
+}
+
+// A font under fonts/ that the glyph reader cannot read safely is named with its reason.
+TEST_F(CommandLine, ValidateNamesADamagedFont) {
+    Write("content/scenes/Game.json", R"({"objects":[{"name":"World"}]})");
+    fs::create_directories(dir / "content/fonts");
+    std::ifstream in(fs::path(TT_SOURCE_DIR) / "assets/fonts/Comfortaa-Bold.ttf", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir / "content/fonts/Cut.ttf", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_EQ(Run("--validate"), 1);
+    EXPECT_NE(Output().find("fonts/Cut.ttf: /: damaged font: the "), std::string::npos) << Output();
+    EXPECT_NE(Output().find("runs past the end of the file"), std::string::npos) << Output();
 }
 
 // A bot in a scene with nothing a player could press or steer gives up, says where it stood and

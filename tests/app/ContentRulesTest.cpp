@@ -48,17 +48,21 @@ protected:
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
     // The catalogue comes in as the shipped scene includes it, through a template, with
-    // `patterns` tail pattern rows (IDs from 0).
-    void WriteGame(const std::string& soundRows, int patterns) {
+    // `patterns` tail pattern rows (IDs from 0, the first with `firstRow`'s fields added).
+    // `rowA` holds the fields of the first level row; `objects` more objects of the scene.
+    void WriteGame(const std::string& soundRows, int patterns, const std::string& objects = "",
+                   const std::string& rowA = R"("prefab": "levels/a.json")", const std::string& firstRow = "") {
         std::string rows;
-        for (int id = 0; id < patterns; ++id) rows += std::string(id ? "," : "") + R"({"ID":)" + std::to_string(id) + "}";
+        for (int id = 0; id < patterns; ++id)
+            rows += std::string(id ? "," : "") + R"({"ID":)" + std::to_string(id) + (id ? "" : firstRow) + "}";
         Write("catalogue.json", R"({ "name": "Looks", "components": [ { "type": "CharacterManager", "tailPatterns": [)" +
                                     rows + "] } ] }");
         Write("scenes/Game.json", R"({ "objects": [
           { "name": "Looks", "template": "catalogue.json" },
           { "name": "Levels", "components": [ { "type": "LevelManager", "Levels": [
-              { "prefab": "levels/a.json" }, { "prefab": "levels/b.json" } ] } ] },
-          { "name": "Audio", "components": [ { "type": "AudioManager", "sounds": [ )" + soundRows + R"( ] } ] } ] })");
+              { )" + rowA + R"( }, { "prefab": "levels/b.json" } ] } ] },
+          { "name": "Audio", "components": [ { "type": "AudioManager", "sounds": [ )" + soundRows + R"( ] } ] } )" +
+                                      objects + " ] }");
     }
     std::string AllSoundRows() {
         std::string rows;
@@ -116,6 +120,83 @@ TEST_F(ContentRulesTest, ShippedShapePassesAndEachBrokenRuleIsNamed) {
             ASSERT_FALSE(errors.empty()) << c.what;
             EXPECT_THAT(errors[0].reason(), ::testing::HasSubstr(c.reason)) << c.what;
         }
+    }
+}
+
+// Numbers the game cannot use, each a content error with its file and place, found before
+// anything is placed or run (a count of a billion copies must not hang the check).
+TEST_F(ContentRulesTest, NumbersTheGameCannotUseAreNamedWithTheirPlace) {
+    struct Case {
+        const char* what;
+        std::string level;     // the first level's file
+        std::string objects;   // more objects of the game scene
+        std::string rowA;      // the first level row's fields
+        std::string firstRow;  // fields added to the first catalogue row
+        const char* file;      // where the error is
+        const char* path;      // and at which JSON place ("" for the whole file)
+        const char* reason;
+    };
+    const std::string good = LevelFile(kPoints, kEvents, false, kSeat, kSteps);
+    const std::string row = R"("prefab": "levels/a.json")";
+    auto object = [](const std::string& components) { return R"(, { "name": "Thing", "components": [ )" + components + " ] }"; };
+    const std::string pathChildren = R"({ "name": "Level", "components": [ { "type": "LevelPrefab" } ], "children": [
+        { "name": "Path", "components": [ { "type": "PathSpline", "events": )" + std::string(kEvents) + R"( } ],
+          "children": [ { "name": "P0" }, { "name": "P1", "position": [0, 0, 1e30] }, { "name": "P2", "position": [0, 0, 100] } ] } ] })";
+    const std::string noPoints = R"({ "name": "Level", "components": [ { "type": "LevelPrefab" } ], "children": [
+        { "name": "Path", "components": [ { "type": "PathSpline", "points": [], "events": )" + std::string(kEvents) + R"( } ] } ] })";
+    const std::string placer = LevelFile(kPoints, kEvents, false, kSeat, kSteps);
+    const std::string manyCopies = placer.substr(0, placer.rfind(']')) +
+        R"(, { "name": "Pearls", "components": [ { "type": "PathPlacer", "layout": "Row", "item": "levels/b.json", "count": 1e9 } ] } ] })";
+    const Case cases[] = {
+        {"a speed past double's range", good, object(R"({ "type": "PathFollower", "speed": 1e999 })"), row, "",
+         "scenes/Game.json", "/objects/3/components/0/speed", "a number too large for any field"},
+        {"a float past float's range", good, object(R"({ "type": "PathFollower", "speed": 1e39 })"), row, "",
+         "scenes/Game.json", "/objects/3/components/0/speed", "at most 3.4e38"},
+        {"a speed backwards", good, object(R"({ "type": "MermaidController", "speed": -18 })"), row, "",
+         "scenes/Game.json", "/objects/3/components/0/speed", "expected a number above 0 and at most 1000, not -18"},
+        {"a speed of nothing", good, object(R"({ "type": "PathFollower", "speed": 0 })"), row, "",
+         "scenes/Game.json", "/objects/3/components/0/speed", "above 0"},
+        {"a rush of nothing", good, object(R"({ "type": "MermaidController", "rushSpeed": 0 })"), row, "",
+         "scenes/Game.json", "/objects/3/components/0/rushSpeed", "above 0"},
+        {"an integer given a fraction", good, "", row + R"(, "loseReward": 2.5)", "", "scenes/Game.json",
+         "/objects/1/components/0/Levels/0/loseReward", "expected an integer"},
+        {"an integer past int", good, "", row + R"(, "winReward": 1e20)", "", "scenes/Game.json",
+         "/objects/1/components/0/Levels/0/winReward", "expected an integer"},
+        {"a reward past the bound", good, "", row + R"(, "winReward": 1000000000)", "", "scenes/Game.json",
+         "/objects/1/components/0/Levels/0/winReward", "from 0 to 1000000"},
+        {"a negative reward", good, "", row + R"(, "loseReward": -5)", "", "scenes/Game.json",
+         "/objects/1/components/0/Levels/0/loseReward", "from 0 to 1000000"},
+        {"a price past the bound", good, "", row, R"(, "price": 2000000000)", "catalogue.json",
+         "/components/0/tailPatterns/0/price", "from 0 to 1000000"},
+        {"a path point far away", LevelFile("[[0,0,0],[0,0,1e30],[0,0,100]]", kEvents, false, kSeat, kSteps), "", row, "",
+         "levels/a.json", "/children/0/components/0/points/1/2", "from -100000 to 100000"},
+        {"a path point far away by a child", pathChildren, "", row, "", "levels/a.json", "",
+         "control point 1 lies beyond 100000 units"},
+        {"a path without points", noPoints, "", row, "", "levels/a.json", "", "at least three control points (it has 0)"},
+        {"a billion copies", manyCopies, "", row, "", "levels/a.json", "/children/2/components/0/count",
+         "from 0 to 1000, not 1000000000"},
+        {"an operation argument that is not a number", good,
+         object(R"({ "type": "Button", "onClick": "ShopManager.ChangeSkin zero" })"), row, "", "scenes/Game.json",
+         "/objects/3/components/0/onClick", "ShopManager.ChangeSkin takes one argument, a whole number"},
+        {"an operation argument past int", good,
+         object(R"({ "type": "Button", "onClick": "GiftShellScreen.SelectShell 99999999999" })"), row, "",
+         "scenes/Game.json", "/objects/3/components/0/onClick", "not \"99999999999\""},
+        {"an argument for an operation without one", good,
+         object(R"({ "type": "Button", "onClick": "HomeScreen.StartGame now" })"), row, "", "scenes/Game.json",
+         "/objects/3/components/0/onClick", "HomeScreen.StartGame takes no argument"},
+        {"a toast of no known colour", good, object(R"({ "type": "Button", "onClick": "Toast.Show Teal 3 Hi" })"), row, "",
+         "scenes/Game.json", "/objects/3/components/0/onClick", "Toast.Show takes a colour"},
+    };
+    for (const Case& c : cases) {
+        Assets::ClearCache();
+        Write("levels/a.json", c.level);
+        Write("levels/b.json", LevelFile(kPoints, kEvents, true, kSeat, kSteps));
+        WriteGame(AllSoundRows(), 11, c.objects, c.rowA, c.firstRow);
+        auto errors = ValidateContent();
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_EQ(errors[0].file(), c.file) << c.what << ": " << errors[0].what();
+        EXPECT_EQ(errors[0].jsonPath(), c.path) << c.what << ": " << errors[0].what();
+        EXPECT_THAT(errors[0].reason(), ::testing::HasSubstr(c.reason)) << c.what;
     }
 }
 

@@ -47,6 +47,24 @@ TEST(ScriptParse, CommentsBlankLinesAndArguments) {
     EXPECT_DOUBLE_EQ((*commands)[2].number, 0.5);
 }
 
+// Every `call` line is put to the operations' check before the script runs; the first that
+// fails names its line.
+TEST(ScriptParse, CallLinesAreCheckedAgainstTheOperations) {
+    ScriptError error;
+    auto commands = ParseScript("wait 1\ncall Shop.Pick 2\nclick Go\ncall Shop.Pick two\ncall Shop.Pick x\n", error);
+    ASSERT_TRUE(commands);
+    std::vector<std::string> asked;
+    auto check = [&](const std::string& op, const std::vector<std::string>& args) {
+        asked.push_back(op + " " + (args.empty() ? "" : args[0]));
+        return args.size() == 1 && args[0] == "2" ? std::string() : op + " takes a number";
+    };
+    EXPECT_FALSE(CheckCalls(*commands, check, error));
+    EXPECT_EQ(error.line, 4);
+    EXPECT_EQ(error.message, "call: Shop.Pick takes a number");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Shop.Pick 2", "Shop.Pick two"})) << "only call lines, up to the first fault";
+    EXPECT_TRUE(CheckCalls(*ParseScript("wait 1\ncall Shop.Pick 2\n", error), check, error));
+}
+
 // A fake game: time moves 1/60 s per frame; pointer events and calls are recorded.
 struct FakeHost : ScriptHost {
     double time = 0;

@@ -1,5 +1,5 @@
 // FuzzTargets: one entry function per reader of outside text (content files, automation scripts,
-// saved records, unlock files). The libFuzzer executables (FuzzMain.cpp) call one of them per
+// saved records, unlock files) and of font files. The libFuzzer executables (FuzzMain.cpp) call one of them per
 // input; the replay test (ReplayTest.cpp) feeds them every corpus file and every input that once
 // broke something. Each entry sets up what its reader needs on first use, reads one input and
 // checks the reader's promises; a broken promise aborts with FUZZ_CHECK's message.
@@ -24,6 +24,8 @@ int Script(const uint8_t* data, size_t size);
 int JsonRecord(const uint8_t* data, size_t size);
 // The unlock files' text, read, repaired and added to.
 int UnlockFile(const uint8_t* data, size_t size);
+// A font file's bytes, checked, then measured and baked into an atlas.
+int Font(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     const char* name;  // the folder of its corpus and regressions, and the executable's suffix
@@ -34,6 +36,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"script", Script},
     {"json_record", JsonRecord},
     {"unlock_file", UnlockFile},
+    {"font", Font},
 };
 
 // A fresh folder of this process under the system temp folder (one per `purpose`), made on

@@ -38,15 +38,19 @@ struct Probe : Component {
     Handle<Probe> peer;
     AssetRef<Template> spawn;
     OperationRef onClick;
+    float pace = 1;                 // a bounded field: above 0, at most 100
+    std::vector<glm::vec3> spots;   // a bounded list: every coordinate within 1000
     bool awokeWithTarget = false;  // references are resolved before creation moments run
     void Awake() override { awokeWithTarget = static_cast<bool>(target); }
     static void Reflect(Fields<Probe>& f) {
         f.Field("speed", &Probe::speed).Field("count", &Probe::count).Field("flag", &Probe::flag)
             .Field("offset", &Probe::offset).Field("tint", &Probe::tint).Field("kind", &Probe::kind)
             .Field("rows", &Probe::rows).Field("target", &Probe::target).Field("peer", &Probe::peer)
-            .Field("spawn", &Probe::spawn).Field("onClick", &Probe::onClick);
+            .Field("spawn", &Probe::spawn).Field("onClick", &Probe::onClick)
+            .Field("pace", &Probe::pace, Positive(100)).Field("spots", &Probe::spots, Between(-1000, 1000));
     }
     void Ping() { ++count; }
+    void Add(int n) { count += n; }
 };
 
 }  // namespace
@@ -72,6 +76,7 @@ protected:
         RegisterTemplateLoader();
         ComponentTypes::Register<Probe>("Probe");
         Operations::Bind<Probe>("Probe.Ping", &Probe::Ping);
+        Operations::Bind<Probe>("Probe.Add", &Probe::Add);
         Runtime::SetActiveScene(std::make_unique<Scene>("test", 0));
     }
     void TearDown() override {
@@ -170,6 +175,38 @@ TEST_F(ContentTest, BrokenFilesNameTheFileThePathAndTheReason) {
         {R"({ "objects": [ { "name": "A", "position": [0, 0] } ] })", "/objects/0/position", "an array of 3 numbers"},
         {R"({ "objects": [ { "name": "A", } ] })", "/", "invalid JSON at line 1, column"},
         {R"({ "things": [] })", "/", "an \"objects\" array"},
+        // Numbers that do not fit their field.
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "speed": 1e999 } ] } ] })",
+         "/objects/0/components/0/speed", "a number too large for any field"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "rows": [ {}, { "winReward": -1e400 } ] } ] } ] })",
+         "/objects/0/components/0/rows/1/winReward", "a number too large for any field"},
+        {R"({ "objects": [ { "name": "A", "position": [0, 1e999, 0] } ] })", "/objects/0/position/1",
+         "a number too large for any field"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "speed": 1e39 } ] } ] })",
+         "/objects/0/components/0/speed", "a number of at most 3.4e38"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "count": 1e20 } ] } ] })",
+         "/objects/0/components/0/count", "an integer from -2147483648 to 2147483647"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "count": 3000000000 } ] } ] })",
+         "/objects/0/components/0/count", "an integer from -2147483648 to 2147483647"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "pace": 0 } ] } ] })",
+         "/objects/0/components/0/pace", "expected a number above 0 and at most 100, not 0"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "pace": 100.5 } ] } ] })",
+         "/objects/0/components/0/pace", "above 0 and at most 100"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "spots": [[0, 0, 0], [0, 1e30, 0]] } ] } ] })",
+         "/objects/0/components/0/spots/1/1", "expected a number from -1000 to 1000"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "tint": "#12 456" } ] } ] })",
+         "/objects/0/components/0/tint", "expected a colour"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "tint": "#-1FFFF" } ] } ] })",
+         "/objects/0/components/0/tint", "expected a colour"},
+        // Operation arguments, read as the operation's parameter when the file is read.
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "onClick": "Probe.Add zero" } ] } ] })",
+         "/objects/0/components/0/onClick", "Probe.Add takes one argument, a whole number from -2147483648 to 2147483647, not \"zero\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "onClick": "Probe.Add 2.5" } ] } ] })",
+         "/objects/0/components/0/onClick", "not \"2.5\""},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "onClick": "Probe.Add" } ] } ] })",
+         "/objects/0/components/0/onClick", "Probe.Add takes one argument, a whole number from -2147483648 to 2147483647 (given 0)"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "onClick": "Probe.Ping 1" } ] } ] })",
+         "/objects/0/components/0/onClick", "Probe.Ping takes no argument"},
     };
     for (const Case& c : cases) {
         Write("scenes/broken.json", c.text);
@@ -179,6 +216,23 @@ TEST_F(ContentTest, BrokenFilesNameTheFileThePathAndTheReason) {
         EXPECT_EQ(errors[0].jsonPath().empty() ? "/" : errors[0].jsonPath(), c.path) << c.text;
         EXPECT_THAT(errors[0].reason(), ::testing::HasSubstr(c.reason)) << c.text;
     }
+}
+
+// A call whose arguments do not fit (from a script, or a path event of content read before the
+// check) is refused with a log line and runs nothing; one that fits runs.
+TEST_F(ContentTest, OperationsRefuseArgumentsTheyCannotRead) {
+    Write("scenes/s.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe" } ] } ] })");
+    PopulateScene(scene(), "scenes/s.json");
+    Probe* a = scene().Find("A")->GetComponent<Probe>();
+    for (const OperationArgs& bad : std::vector<OperationArgs>{{"abc"}, {"1e3"}, {"99999999999"}, {""}, {"+"}, {"+-5"}, {"3", "4"}, {}}) {
+        EXPECT_FALSE(Operations::Invoke("Probe.Add", nullptr, bad));
+        EXPECT_FALSE(Operations::CheckArgs("Probe.Add", bad).empty());
+    }
+    EXPECT_EQ(a->count, 0) << "nothing ran";
+    EXPECT_TRUE(Operations::Invoke("Probe.Add", nullptr, {"+5"}));
+    EXPECT_TRUE(Operations::Invoke("Probe.Add", nullptr, {"-2"}));
+    EXPECT_EQ(a->count, 3);
+    EXPECT_EQ(Operations::CheckArgs("Probe.Nope", {}), "unknown operation \"Probe.Nope\"");
 }
 
 TEST_F(ContentTest, ValidatorReportsEveryBrokenComponentOfAFile) {
