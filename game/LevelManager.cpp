@@ -54,6 +54,8 @@ UIManager* Screens() {
 
 void LevelManager::LevelStart() {
     Analytics::MissionStarted(SaveSystem::GetCurrentTempLevel());
+    // The longer start paid for on the home screen is this run's now.
+    SaveSystem::UseStartLonger();
     if (UIManager* ui = Screens()) ui->LoadGameplayScreen();
     if (MermaidController* mermaid = mermaidController.Get())
         mermaid->SetActive(true);

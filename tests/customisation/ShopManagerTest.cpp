@@ -160,20 +160,15 @@ TEST_F(ShopManagerTest, PatternGridFromTheFileMarksTheSelectionAndMovesTheMarker
 }
 
 TEST_F(ShopManagerTest, TwentyOwnedItemsLeaveNoEmptyButtons) {
-    for (int id = 0; id < 20; ++id) {
-        SaveData::AddAvailablePattern(id % 11, true);
-        SaveData::AddAvailableHairMaterial(id % 6, true);
-    }
-    // The files hold 20 entries each, IDs repeating, as a file written by hand might.
     UnlockedPatterns patterns;
     UnlockedHairMaterials hairs;
     for (int id = 0; id < 20; ++id) {
-        patterns.patterns.push_back({id % 11, true, false});
-        hairs.patterns.push_back({id % 6, true, false});
+        patterns.patterns.push_back({id, true, false});
+        hairs.patterns.push_back({id, true, false});
     }
     SaveData::SaveUnlockedPatternsToJson(patterns);
     SaveData::SaveUnlockedHairMaterialsToJson(hairs);
-    OpenShop(0);
+    OpenShop(0, 20, 20);
     shop->LoadHairPanel();
     Frames(1);
     for (GameObject* grid : {PatternGrid(), HairGrid()}) {
@@ -181,6 +176,41 @@ TEST_F(ShopManagerTest, TwentyOwnedItemsLeaveNoEmptyButtons) {
         EXPECT_EQ(items.size(), 20u) << grid->parent()->name;
         EXPECT_EQ(empty, 0) << grid->parent()->name;
         EXPECT_EQ(Buttons(grid).size(), 20u);
+    }
+}
+
+// Whatever a file holds, only catalogue rows get buttons, one per ID: a hand-edited file with IDs
+// repeated, a file of 200,000 entries, IDs far outside the catalogue.
+TEST_F(ShopManagerTest, OnlyCatalogueRowsGetButtonsWhateverTheFileHolds) {
+    struct Case {
+        const char* name;
+        int entries;       // written to both files
+        int idStep;        // entry k has ID (k * idStep) % idRange
+        int idRange;
+        size_t patternButtons, hairButtons;
+    };
+    const Case cases[] = {
+        {"twenty entries, IDs repeating", 20, 1, 11, 11, 6},
+        {"200,000 entries", 200000, 1, 200000, 11, 6},
+        {"IDs past the catalogue", 50, 1, 50, 11, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnlockedPatterns patterns;
+        UnlockedHairMaterials hairs;
+        for (int k = 0; k < c.entries; ++k) {
+            patterns.patterns.push_back({(k * c.idStep) % c.idRange, true, false});
+            hairs.patterns.push_back({(k * c.idStep) % c.idRange, true, false});
+        }
+        SaveData::SaveUnlockedPatternsToJson(patterns);
+        SaveData::SaveUnlockedHairMaterialsToJson(hairs);
+        OpenShop(0);
+        shop->LoadHairPanel();
+        Frames(1);
+        EXPECT_EQ(Layout(PatternGrid()).first.size(), c.patternButtons);
+        EXPECT_EQ(Layout(HairGrid()).first.size(), c.hairButtons);
+        EXPECT_EQ(Buttons(PatternGrid()).size(), 14u) << "padded to 14, never more than the catalogue";
+        ReloadEmpty();
     }
 }
 

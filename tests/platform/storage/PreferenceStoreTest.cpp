@@ -135,14 +135,19 @@ TEST_F(PreferenceStoreTest, DamagedDatabaseIsMovedAsideAndReplaced) {
     }
 }
 
-TEST_F(PreferenceStoreTest, ForeignSchemaIsTreatedAsDamage) {
+// Another program's database is no damage SQLite reports: it is left as it is and the store runs
+// in memory, never moved aside.
+TEST_F(PreferenceStoreTest, ForeignSchemaIsLeftAloneAndTheStoreRunsInMemory) {
     RunSql("CREATE TABLE preferences(name TEXT, amount REAL)");
+    RunSql("INSERT INTO preferences VALUES('theirs', 1.5)");
     PreferenceStore::Open(file);
-    EXPECT_TRUE(PreferenceStore::IsPersistent());
-    EXPECT_TRUE(fs::exists(file.string() + ".damaged-1"));
+    EXPECT_FALSE(PreferenceStore::IsPersistent());
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+    EXPECT_TRUE(test::Logged("cannot open"));
     PreferenceStore::SetInt("COINS", 3);
-    Reopen();
-    EXPECT_EQ(PreferenceStore::GetInt("COINS"), 3);
+    EXPECT_EQ(PreferenceStore::GetInt("COINS"), 3) << "for this run";
+    PreferenceStore::Close();
+    EXPECT_NE(test::ReadFile(file).find("theirs"), std::string::npos) << "their row is still there";
 }
 
 TEST_F(PreferenceStoreTest, ValuesThatAreNotInt32ReadAsTheirDefault) {
