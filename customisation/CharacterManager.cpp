@@ -5,6 +5,7 @@
 #include "customisation/CharacterModel.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBatch.h"
 
 namespace tt {
 namespace {
@@ -91,8 +92,11 @@ const Pattern* CharacterManager::GetTailPattern(int id) const { return WithFallb
 const Pattern* CharacterManager::GetCurrentTailPattern() const { return GetTailPattern(Stored(PPK_CURRENT_TAIL_MATERIAL)); }
 
 void CharacterManager::SetCurrentTailPattern(int id) {
-    PreferenceStore::SetInt(PPK_CURRENT_TAIL_MATERIAL, id);
-    SetCurrentFinMaterial(id);
+    // The pattern and the fins that match it are one saved change (a prize taken, a shop click).
+    SaveBatch batch;
+    batch.SetInt(PPK_CURRENT_TAIL_MATERIAL, id);
+    batch.SetInt(PPK_CURRENT_FIN_MATERIAL, id);
+    batch.Commit(SaveBatch::OnFailure::KeepInMemory);
 }
 
 void CharacterManager::SetCurrentFinMaterial(int id) { PreferenceStore::SetInt(PPK_CURRENT_FIN_MATERIAL, id); }
