@@ -500,6 +500,9 @@ std::optional<std::string> PreferenceStore::HeldFile(std::string_view name) {
 
 bool PreferenceStore::IsOpen() { return S().open; }
 
-bool PreferenceStore::IsPersistent() { return S().db != nullptr; }
+bool PreferenceStore::IsPersistent() {
+    EnsureOpen();
+    return S().db != nullptr;
+}
 
 }  // namespace tt
