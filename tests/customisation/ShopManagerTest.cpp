@@ -3,6 +3,7 @@
 // purchase at and below the price, the hair grid's first build with every catalogue colour, and
 // entries outside the catalogue. The choice button is the shipped template.
 #include <filesystem>
+#include <functional>
 
 #include "customisation/ShopManager.h"
 #include "platform/content/Assets.h"
@@ -18,9 +19,11 @@
 #include "progress/CoinManager.h"
 #include "progress/SaveData.h"
 #include "tests/customisation/CatalogueFixture.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 
 namespace tt::test {
 namespace {
+namespace fs = std::filesystem;
 
 bool Logged(const std::string& text) {
     for (auto& line : Log::Lines())
@@ -302,6 +305,65 @@ TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
             EXPECT_EQ(Toast::color(), ToastColor::Red);
             EXPECT_TRUE(Logged("Not enough money "));
         }
+    }
+}
+
+// A charge only for what is saved: when the purchase cannot be written, no pearls are taken,
+// the toast says so, and nothing shows as bought, now or after a restart.
+TEST_F(ShopManagerTest, AHairPurchaseThatCannotBeSavedIsRefused) {
+    const fs::path hairFile = dataDir / "UnlockedHairMaterials.json";
+    struct Case {
+        const char* what;
+        std::function<void()> fault;  // made after the grid is built, undone by `undo`
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a folder where the hair file belongs",
+         [&] {
+             fs::remove(hairFile);
+             fs::create_directory(hairFile);
+         },
+         [&] { fs::remove(hairFile); }},
+        {"a full disk", [] { LimitFileSize(0); }, [] { LimitFileSize(-1); }},
+        {"a store that is not on disk",
+         [&] {
+             WriteFile(dataDir / "blocker", "");
+             PreferenceStore::Open(dataDir / "blocker" / "prefs.sqlite3");
+             PreferenceStore::SetInt(CoinManager::PPK_COINS, 300);
+         },
+         [&] { PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReloadEmpty();
+        PreferenceStore::DeleteAll();
+        UnlockedHairMaterials first;
+        first.patterns.push_back({0, true, false});
+        first.patterns.push_back({3, false, false});
+        SaveData::SaveUnlockedHairMaterialsToJson(first);
+        Toast::Clear();
+        OpenShop(300);
+        manager->hairsMaterial[3].price = 300;
+        shop->LoadHairPanel();
+        Frames(1);
+        c.fault();
+        Click(Buttons(HairGrid())[1]);
+        const bool refused = wallet->Coins() == 300;
+        const std::string toast = Toast::text();
+        const int selected = manager->GetCurrentHairMaterial()->ID;
+        const std::vector<int> marked = MarkedAt(HairGrid());
+        c.undo();
+        EXPECT_TRUE(refused) << "no pearls taken";
+        EXPECT_EQ(toast, CoinManager::kNotSavedText);
+        EXPECT_EQ(selected, 0) << "not selected";
+        EXPECT_EQ(marked, std::vector<int>{0}) << "the marker stays";
+        EXPECT_EQ(PreferenceStore::GetInt(CoinManager::PPK_COINS, -1), 300) << "the saved wallet is untouched";
+        if (std::optional<UnlockedHairMaterials> file = SaveData::ReadUnlockedHairMaterialsFromJson()) {
+            for (const auto& entry : file->patterns) {
+                EXPECT_FALSE(entry.ID == 3 && entry.payed) << "not owned after a restart";
+            }
+        }
+        fs::remove(dataDir / "blocker");
     }
 }
 

@@ -3,6 +3,8 @@
 // refused when they cannot be saved.
 #include "screens/HomeScreen.h"
 
+#include "platform/ui/Toast.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace tt::test {
@@ -148,6 +150,33 @@ TEST_F(HomeScreenTest, StartLongerIsKeptUntilTheRunStartsAndThenTwoAreAllowedAga
     EXPECT_NEAR(tail->LengthMultiplier(), 0.6f, 1e-5f);
     ASSERT_TRUE(Ui::ClickButton("StartLongerButton"));
     EXPECT_EQ(wallet->Coins(), 500);
+}
+
+// Upgrades that cannot be saved are refused: the fail sound, the toast, no pearls taken, nothing
+// bought (the level, its price, the longer tail, the stored purchase).
+TEST_F(HomeScreenTest, UpgradesThatCannotBeSavedAreRefused) {
+    for (const char* button : {"StrengthButton", "StartLongerButton"}) {
+        SCOPED_TRACE(button);
+        HomeScreen* home = Open(1, 1000);
+        test::WriteFile(dataDir / "blocker", "");
+        PreferenceStore::Open(dataDir / "blocker" / "prefs.sqlite3");  // the store is not on disk now
+        PreferenceStore::SetInt("COINS", 1000);
+        Toast::Clear();
+        size_t mark = SoundCount();
+        ASSERT_TRUE(Ui::ClickButton(button));
+        EXPECT_EQ(Played(mark), (std::vector<std::string>{"ButtonFail"}));
+        EXPECT_EQ(Toast::text(), CoinManager::kNotSavedText);
+        EXPECT_EQ(wallet->Coins(), 1000);
+        EXPECT_EQ(Text(home->coinsLabel), "1000");
+        EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+        EXPECT_EQ(SaveSystem::GetUpgradeCost(), 200);
+        EXPECT_EQ(SaveSystem::GetStartLongBought(), 0);
+        EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 0);
+        EXPECT_NEAR(tail->LengthMultiplier(), 0.6f, 1e-5f);
+        PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+        std::filesystem::remove(dataDir / "blocker");
+        ReloadEmpty();
+    }
 }
 
 TEST_F(HomeScreenTest, StartButtonStartsTheRun) {
