@@ -32,14 +32,18 @@ void CoinManager::Awake() {
 void CoinManager::Load() { _coins = PreferenceStore::GetInt(PPK_COINS, initialCoins); }
 
 void CoinManager::AddCoins(int amount) {
+    Tally(amount);
     _coins = Saturated(_coins, amount);
     StoreAndNotify();
 }
 
 void CoinManager::RemoveCoins(int amount) {
+    Tally(-static_cast<long long>(amount));
     _coins = Saturated(_coins, -static_cast<long long>(amount));
     StoreAndNotify();
 }
+
+void CoinManager::Tally(long long change) { (change >= 0 ? paidIn_ : paidOut_) += change >= 0 ? change : -change; }
 
 void CoinManager::StoreAndNotify() {
     PreferenceStore::SetInt(PPK_COINS, _coins);
@@ -55,6 +59,7 @@ bool CoinManager::TrySpend(int amount, SaveBatch& with) {
         return false;
     }
     _coins -= amount;
+    Tally(-static_cast<long long>(amount));
     CoinsUpdated().Raise(_coins);
     return true;
 }
@@ -69,6 +74,7 @@ void CoinManager::Earn(int amount, SaveBatch& with) {
         Log::Error("wallet: a payment of " + std::to_string(amount) + " pearls is no payment; ignored");
         amount = 0;
     }
+    Tally(amount);
     _coins = Saturated(_coins, amount);
     with.SetInt(PPK_COINS, _coins);
     with.Commit(SaveBatch::OnFailure::KeepInMemory);  // logs what it could not save

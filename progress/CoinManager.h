@@ -50,6 +50,10 @@ public:
     void Earn(int amount, SaveBatch& with);
     void Earn(int amount);
 
+    // What every wallet of this process paid in and took out, for the soak's ledger check.
+    static long long PaidIn() { return paidIn_; }
+    static long long PaidOut() { return paidOut_; }
+
     // Raised after every change with the new balance. Subscribing is safe from any thread.
     using CoinsHandler = std::function<void(int)>;
     static int SubscribeCoinsUpdated(CoinsHandler handler);  // returns a token for Unsubscribe
@@ -61,6 +65,9 @@ public:
 private:
     void StoreAndNotify();
     int _coins = 0;  // the balance
+    // Process-wide totals of the amounts paid in and taken out (a refused purchase counts nothing).
+    static inline long long paidIn_ = 0, paidOut_ = 0;
+    static void Tally(long long change);
 };
 
 }  // namespace tt
