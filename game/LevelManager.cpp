@@ -92,7 +92,7 @@ void LevelManager::EditScore(int value) {
 
 void LevelManager::AddScore(int value) { EditScore(score + value); }
 
-void LevelManager::SaveScore() { SaveSystem::SetHighScore(score); }
+void LevelManager::SaveScore(SaveBatch& batch) { SaveSystem::SetHighScore(score, batch); }
 
 void LevelManager::AddPearls(int value) {
     pearlsCollected += value;

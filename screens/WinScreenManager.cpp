@@ -143,7 +143,7 @@ void WinScreenManager::ContinueButtonClick() {
     const int won = batch.GetInt(SaveSystem::PPK_TEMPLEVEL, 1);
     SaveSystem::MoveToNextLevel(batch);
     if (isShellRewardLevel) PrizesManager::MakePrizeAvailable(won, batch);
-    if (LevelManager* manager = LevelManager::Instance.Get()) SaveSystem::SetHighScore(manager->score, batch);
+    if (LevelManager* manager = LevelManager::Instance.Get()) manager->SaveScore(batch);
     batch.Commit(SaveBatch::OnFailure::KeepInMemory);
     Analytics::LevelUp(SaveSystem::GetCurrentTempLevel());
     AudioManager::ButtonSuccess();

@@ -331,16 +331,22 @@ void FinishPending(Store& s) {
         if (!IsPlainName(name)) {
             Log::Error("preferences: an unfinished save names \"" + name + "\", which is no file of the data folder; dropped");
             done.push_back(name);
-        } else if (AtomicFile::Write(s.file.parent_path() / name, text)) {
+            continue;
+        }
+        if (AtomicFile::Write(s.file.parent_path() / name, text)) {
             Log::Info("preferences: finished the interrupted save of " + name);
             done.push_back(name);
         } else {
             Log::Error("preferences: the interrupted save of " + name + " cannot be finished; its saved text is used this run");
-            s.held[name] = std::move(text);
         }
+        // Held while its row stands, so reads and later writes of the file start from this text.
+        s.held[name] = std::move(text);
     }
-    if (int rc = DropPending(s, done); rc != SQLITE_OK)
+    if (int rc = DropPending(s, done); rc != SQLITE_OK) {
         Log::Error("preferences: cannot mark the interrupted saves done (" + Describe(s.db, rc) + "); they are redone next start");
+        return;
+    }
+    for (const std::string& name : done) s.held.erase(name);
 }
 
 }  // namespace
@@ -473,10 +479,17 @@ bool PreferenceStore::CommitTogether(const std::vector<std::pair<std::string, in
 
 void PreferenceStore::FilesInPlace(const std::vector<std::string>& names) {
     Store& s = S();
-    for (const std::string& name : names) s.held.erase(name);
-    if (!s.db) return;
-    if (int rc = DropPending(s, names); rc != SQLITE_OK)
-        Log::Error("preferences: cannot mark a save done (" + Describe(s.db, rc) + "); its files are written again next start");
+    std::vector<std::string> held;  // only a held file can have a row
+    for (const std::string& name : names)
+        if (s.held.count(name)) held.push_back(name);
+    if (held.empty()) return;
+    if (s.db) {
+        if (int rc = DropPending(s, held); rc != SQLITE_OK) {
+            Log::Error("preferences: cannot mark a save done (" + Describe(s.db, rc) + "); its files are written again next start");
+            return;
+        }
+    }
+    for (const std::string& name : held) s.held.erase(name);
 }
 
 void PreferenceStore::SetInMemory(std::string_view key, int32_t value) {
