@@ -367,6 +367,23 @@ TEST_F(ShopManagerTest, AHairPurchaseThatCannotBeSavedIsRefused) {
     }
 }
 
+// A hair file that lists a colour twice, once unpaid and once paid, owns it: one button, and a
+// click selects it without charging again.
+TEST_F(ShopManagerTest, AColourListedTwiceAndPaidOnceIsNotSoldAgain) {
+    UnlockedHairMaterials file;
+    file.patterns = {{0, true, false}, {3, false, false}, {3, true, false}};
+    SaveData::SaveUnlockedHairMaterialsToJson(file);
+    OpenShop(9000);
+    shop->LoadHairPanel();
+    Frames(1);
+    Click(Buttons(HairGrid())[1]);
+    EXPECT_EQ(wallet->Coins(), 9000) << "not charged";
+    EXPECT_EQ(manager->GetCurrentHairMaterial()->ID, 3);
+    int threes = 0;
+    for (const auto& entry : HairFile().patterns) threes += entry.ID == 3;
+    EXPECT_EQ(threes, 1) << "the rewritten file keeps one entry per ID";
+}
+
 TEST_F(ShopManagerTest, APaidHairColourIsSelectedWithoutPaying) {
     SaveData::AddAvailableHairMaterial(0, true);
     SaveData::AddAvailableHairMaterial(2, true);
