@@ -55,6 +55,12 @@ std::filesystem::path DefaultContentDir() {
     return TT_DEFAULT_ASSETS;
 }
 
+void ReportDataInUse(const std::string& why, bool windowed) {
+    const std::string text = why + ". Close the other copy first; this one exits without saving anything.";
+    std::fprintf(stderr, "tidetail: %s\n", text.c_str());
+    if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tidetail is already running", text.c_str(), nullptr);
+}
+
 int StartScene(const Options& options) {
     std::vector<std::string> names;
     for (const BuildEntry& entry : Runtime::BuildList()) names.push_back(entry.name);
@@ -104,6 +110,13 @@ int RunApp(const Options& options) {
     }
 
     DataDirectory::SetRoot(options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir));
+    // One game per data folder: a second copy would write its stale wallet and level over the
+    // first one's. The lock comes before the store opens, so the second copy writes nothing.
+    if (std::string why; !DataDirectory::LockForThisProcess(why)) {
+        ReportDataInUse(why, !options.headless);
+        return kExitDataInUse;
+    }
+    // Before any scene reads an unlock file: opening the store finishes an interrupted save.
     PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
     // Headless runs are silent but still record every sound the game plays.
     AudioDevice::Open(options.headless ? AudioDevice::Mode::Null : AudioDevice::Mode::Auto);

@@ -13,6 +13,7 @@ enum ExitCode : int {
     kExitUsage = 2,         // bad command line
     kExitScriptError = 3,   // an automation script failed
     kExitSoakFailed = 4,    // a soak run left the saved state broken
+    kExitDataInUse = 5,     // another copy of the game holds the data folder; nothing was written
 };
 
 int RunApp(const Options& options);

@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progress/CoinManager.h"
 #include "progress/SaveData.h"
 
 namespace tt {
@@ -43,7 +44,20 @@ void CheckUnlockFile(const std::string& file, const char* selectionKey, std::vec
 
 }  // namespace
 
-Soak::Soak(unsigned long long seed, int runs) : random_(seed ^ 0x5eed50a4ULL), runs_(runs) {}
+Soak::Soak(unsigned long long seed, int runs) : random_(seed ^ 0x5eed50a4ULL), runs_(runs) {
+    const CoinManager* wallet = CoinManager::Instance.Get();
+    const long long balance = PreferenceStore::GetInt("COINS", wallet ? wallet->Coins() : 0);
+    walletBase_ = balance - CoinManager::PaidIn() + CoinManager::PaidOut();
+}
+
+std::vector<std::string> Soak::CheckWallet(long long expected) {
+    std::vector<std::string> out;
+    const int coins = PreferenceStore::GetInt("COINS", 0);
+    if (coins != expected)
+        out.push_back("the wallet holds " + std::to_string(coins) + ", but what was paid in and spent makes " +
+                      std::to_string(expected));
+    return out;
+}
 
 std::vector<std::string> Soak::CheckSavedState(int level, bool won) {
     std::vector<std::string> out;
@@ -78,7 +92,10 @@ void Soak::BeforeFrame(const Autoplay& bot) {
     manager_ = manager;  // a fresh game scene
 
     if (stage_ == Stage::Returning) {
-        for (const std::string& failure : CheckSavedState(last_.level, last_.won))
+        std::vector<std::string> found = CheckSavedState(last_.level, last_.won);
+        for (std::string& failure : CheckWallet(walletBase_ + CoinManager::PaidIn() - CoinManager::PaidOut()))
+            found.push_back(std::move(failure));
+        for (const std::string& failure : found)
             failures_.push_back("run " + std::to_string(checked_ + 1) + " (level " + std::to_string(last_.level) + ", \"" +
                                 last_.name + "\"): " + failure);
         ++checked_;

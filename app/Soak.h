@@ -2,7 +2,8 @@
 // running level ("TEMPLEVEL") to a random level from 1 to 60 and reloads the game scene; once
 // the bot has seen the run's result through (continue or replay, the prize scene and shells on
 // a shell level) and the game scene is back, it checks what the game saved:
-//   - the wallet ("COINS") is not negative;
+//   - the wallet ("COINS") is not negative, and equals the balance at the start plus every
+//     amount paid in and minus every amount spent since (CoinManager's ledger);
 //   - "TEMPLEVEL" rose by exactly one after a won run and stayed after a lost one;
 //   - each unlock file that exists is a valid record without a repeated ID;
 //   - the preference store is open, on disk, and reads back what it holds.
@@ -38,6 +39,8 @@ public:
     // What is wrong with the saved state after a run at `level` that was won or lost; empty
     // when nothing is.
     static std::vector<std::string> CheckSavedState(int level, bool won);
+    // What is wrong with the saved wallet against the ledger: `expected` pearls; empty when nothing.
+    static std::vector<std::string> CheckWallet(long long expected);
 
 private:
     enum class Stage { Placing, Playing, Returning };
@@ -51,6 +54,7 @@ private:
     Handle<LevelManager> manager_;  // tells a fresh game scene from the one before
     size_t resultsSeen_ = 0;        // the bot's finished runs counted so far
     AutoplayRun last_;              // the run being checked
+    long long walletBase_ = 0;      // the balance at the start, less what the ledger held then
     std::vector<std::string> failures_;
 };
 

@@ -5,6 +5,7 @@
 #include "customisation/CharacterModel.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBatch.h"
 
 namespace tt {
 namespace {
@@ -24,16 +25,27 @@ template <class T> T ValueWithFallback(const std::vector<T>& list, int index) {
     return row ? *row : T{};
 }
 
+// The entries that name a catalogue row, one per row (the first), in file order: whatever a file
+// holds, no more than the catalogue's rows come back. The first few skipped entries are logged
+// one by one, the rest in one line.
 template <class Entry> std::vector<Entry> InCatalogue(const std::vector<Entry>& entries, size_t rows, const char* what) {
+    constexpr size_t kLoggedOneByOne = 5;
     std::vector<Entry> kept;
+    std::vector<bool> taken(rows, false);
+    size_t skipped = 0;
     for (const Entry& e : entries) {
-        if (Inside(e.ID, rows)) {
+        const bool inside = Inside(e.ID, rows);
+        if (inside && !taken[static_cast<size_t>(e.ID)]) {
+            taken[static_cast<size_t>(e.ID)] = true;
             kept.push_back(e);
-        } else {
-            Log::Warning(std::string("skipping owned ") + what + " " + std::to_string(e.ID) + ": the catalogue has " +
-                         std::to_string(rows) + " rows");
+            continue;
         }
+        if (++skipped > kLoggedOneByOne) continue;
+        Log::Warning(std::string("skipping owned ") + what + " " + std::to_string(e.ID) +
+                     (inside ? std::string(": listed before") : ": the catalogue has " + std::to_string(rows) + " rows"));
     }
+    if (skipped > kLoggedOneByOne)
+        Log::Warning("skipping " + std::to_string(skipped - kLoggedOneByOne) + " more " + what + " entries");
     return kept;
 }
 
@@ -80,8 +92,11 @@ const Pattern* CharacterManager::GetTailPattern(int id) const { return WithFallb
 const Pattern* CharacterManager::GetCurrentTailPattern() const { return GetTailPattern(Stored(PPK_CURRENT_TAIL_MATERIAL)); }
 
 void CharacterManager::SetCurrentTailPattern(int id) {
-    PreferenceStore::SetInt(PPK_CURRENT_TAIL_MATERIAL, id);
-    SetCurrentFinMaterial(id);
+    // The pattern and the fins that match it are one saved change (a prize taken, a shop click).
+    SaveBatch batch;
+    batch.SetInt(PPK_CURRENT_TAIL_MATERIAL, id);
+    batch.SetInt(PPK_CURRENT_FIN_MATERIAL, id);
+    batch.Commit(SaveBatch::OnFailure::KeepInMemory);
 }
 
 void CharacterManager::SetCurrentFinMaterial(int id) { PreferenceStore::SetInt(PPK_CURRENT_FIN_MATERIAL, id); }

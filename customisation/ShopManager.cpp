@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/storage/SaveBatch.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
@@ -125,7 +126,9 @@ void ShopManager::LoadAvailablePatterns() {
     const Pattern* current = manager->GetCurrentTailPattern();
     int n = 0;
     if (entries) {
-        for (const TailPatternShopData& entry : entries->patterns) {
+        // Only catalogue rows get buttons, whatever the file holds (one per ID once read).
+        const std::vector<TailPatternShopData> owned = manager->CatalogueEntries(*entries);
+        for (const TailPatternShopData& entry : owned) {
             const Pattern* pattern = manager->GetTailPattern(entry.ID);
             GameObject* button = AddItemButton(grid, pattern ? pattern->thumb : AssetRef<Sprite>{},
                                                current && entry.ID == current->ID);
@@ -135,7 +138,7 @@ void ShopManager::LoadAvailablePatterns() {
             });
             Log::Info("from file");
         }
-        n = static_cast<int>(entries->patterns.size());
+        n = static_cast<int>(owned.size());
     } else {
         SaveData::AddAvailablePattern(0, true, false);
         GameObject* button = Instantiate(*choiceBtnPrefab, grid);
@@ -210,14 +213,18 @@ void ShopManager::OnHairClicked(const HairMaterialShopData& entry, const HairMat
         Toast::Show("Not Enough Pearls!", kToastSeconds, ToastColor::Red);
         Log::Info("Not enough money ");
     } else {
-        CoinManager::Instance->RemoveCoins(row.price);
-        SaveData::AddAvailableHairMaterial(i, true, false);
-        if (CharacterManager::Instance) CharacterManager::Instance->SetCurrentHairMaterial(i);
-        if (CharacterModel::Instance) CharacterModel::Instance->LoadHairMaterial(nullptr);
-        SetMarker(button.Get(), true);
-        LoadPearls();
-        LoadAvailableHairs();
-        Toast::Show("New Hair Unlocked!", kToastSeconds, ToastColor::Green);
+        // The pearls, the paid entry and the selection are one saved change: a purchase that
+        // cannot be saved is refused by the wallet (with its toast) and nothing shows as bought.
+        SaveBatch batch;
+        SaveData::AddAvailableHairMaterial(i, true, false, batch);
+        batch.SetInt(CharacterManager::PPK_CURRENT_HAIR_MATERIAL, i);
+        if (CoinManager::Instance->TrySpend(row.price, batch)) {
+            if (CharacterModel::Instance) CharacterModel::Instance->LoadHairMaterial(nullptr);
+            SetMarker(button.Get(), true);
+            LoadPearls();
+            LoadAvailableHairs();
+            Toast::Show("New Hair Unlocked!", kToastSeconds, ToastColor::Green);
+        }
     }
     Log::Info("Hair ID clicked: " + std::to_string(i));
 }

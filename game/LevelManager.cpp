@@ -54,6 +54,8 @@ UIManager* Screens() {
 
 void LevelManager::LevelStart() {
     Analytics::MissionStarted(SaveSystem::GetCurrentTempLevel());
+    // The longer start paid for on the home screen is this run's now.
+    SaveSystem::UseStartLonger();
     if (UIManager* ui = Screens()) ui->LoadGameplayScreen();
     if (MermaidController* mermaid = mermaidController.Get())
         mermaid->SetActive(true);
@@ -90,7 +92,7 @@ void LevelManager::EditScore(int value) {
 
 void LevelManager::AddScore(int value) { EditScore(score + value); }
 
-void LevelManager::SaveScore() { SaveSystem::SetHighScore(score); }
+void LevelManager::SaveScore(SaveBatch& batch) { SaveSystem::SetHighScore(score, batch); }
 
 void LevelManager::AddPearls(int value) {
     pearlsCollected += value;

@@ -11,6 +11,8 @@
 
 namespace tt {
 
+class SaveBatch;
+
 class LevelManager : public Component {
 public:
     static inline Handle<LevelManager> Instance;  // the manager created last
@@ -35,7 +37,8 @@ public:
     void AddScore(int value);
     int GetScore() const { return score; }
     const Level* GetLevel() const { return currentLevel; }
-    void SaveScore();
+    // The run's score as the high score if it beats it, in the win screen's commit.
+    void SaveScore(SaveBatch& batch);
     void AddPearls(int value);
 
     void Awake() override;

@@ -1,13 +1,25 @@
 #include "progress/CoinManager.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/core/Event.h"
+#include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBatch.h"
+#include "platform/ui/Toast.h"
 
 namespace tt {
 namespace {
 Event<int>& CoinsUpdated() {
     static Event<int> event;
     return event;
+}
+
+// `balance` + `amount` held inside int.
+int Saturated(int balance, long long amount) {
+    const long long sum = static_cast<long long>(balance) + amount;
+    return static_cast<int>(sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : sum));
 }
 }  // namespace
 
@@ -20,18 +32,58 @@ void CoinManager::Awake() {
 void CoinManager::Load() { _coins = PreferenceStore::GetInt(PPK_COINS, initialCoins); }
 
 void CoinManager::AddCoins(int amount) {
-    _coins += amount;
+    Tally(amount);
+    _coins = Saturated(_coins, amount);
     StoreAndNotify();
 }
 
 void CoinManager::RemoveCoins(int amount) {
-    _coins -= amount;
+    Tally(-static_cast<long long>(amount));
+    _coins = Saturated(_coins, -static_cast<long long>(amount));
     StoreAndNotify();
 }
+
+void CoinManager::Tally(long long change) { (change >= 0 ? paidIn_ : paidOut_) += change >= 0 ? change : -change; }
 
 void CoinManager::StoreAndNotify() {
     PreferenceStore::SetInt(PPK_COINS, _coins);
     CoinsUpdated().Raise(_coins);
+}
+
+bool CoinManager::TrySpend(int amount, SaveBatch& with) {
+    if (!CanSpend(amount)) return false;
+    with.SetInt(PPK_COINS, _coins - amount);
+    if (!with.Commit(SaveBatch::OnFailure::Refuse)) {
+        Toast::Show(kNotSavedText, kNotSavedSeconds, ToastColor::Red);
+        Log::Error("wallet: a purchase of " + std::to_string(amount) + " pearls was refused: it could not be saved");
+        return false;
+    }
+    _coins -= amount;
+    Tally(-static_cast<long long>(amount));
+    CoinsUpdated().Raise(_coins);
+    return true;
+}
+
+bool CoinManager::TrySpend(int amount) {
+    SaveBatch alone;
+    return TrySpend(amount, alone);
+}
+
+void CoinManager::Earn(int amount, SaveBatch& with) {
+    if (amount < 0) {
+        Log::Error("wallet: a payment of " + std::to_string(amount) + " pearls is no payment; ignored");
+        amount = 0;
+    }
+    Tally(amount);
+    _coins = Saturated(_coins, amount);
+    with.SetInt(PPK_COINS, _coins);
+    with.Commit(SaveBatch::OnFailure::KeepInMemory);  // logs what it could not save
+    CoinsUpdated().Raise(_coins);
+}
+
+void CoinManager::Earn(int amount) {
+    SaveBatch alone;
+    Earn(amount, alone);
 }
 
 int CoinManager::SubscribeCoinsUpdated(CoinsHandler handler) { return CoinsUpdated().Subscribe(std::move(handler)); }

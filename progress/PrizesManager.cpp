@@ -1,5 +1,6 @@
 #include "progress/PrizesManager.h"
 
+#include "platform/storage/SaveBatch.h"
 #include "progress/SaveData.h"
 
 namespace tt {
@@ -11,10 +12,17 @@ std::optional<Prize> PrizesManager::GetLevelPrize(int lvl) {
 }
 
 std::optional<Prize> PrizesManager::MakePrizeAvailable(int lvl) {
+    SaveBatch batch;
+    std::optional<Prize> p = MakePrizeAvailable(lvl, batch);
+    batch.Commit(SaveBatch::OnFailure::KeepInMemory);
+    return p;
+}
+
+std::optional<Prize> PrizesManager::MakePrizeAvailable(int lvl, SaveBatch& batch) {
     std::optional<Prize> p = GetLevelPrize(lvl);
     if (!p) return std::nullopt;
-    if (p->type == PrizeType::Pattern) SaveData::AddAvailablePattern(p->ID, p->payed, p->watchVideo);
-    if (p->type == PrizeType::Hair) SaveData::AddAvailableHairMaterial(p->ID, p->payed, p->watchVideo);
+    if (p->type == PrizeType::Pattern) SaveData::AddAvailablePattern(p->ID, p->payed, p->watchVideo, batch);
+    if (p->type == PrizeType::Hair) SaveData::AddAvailableHairMaterial(p->ID, p->payed, p->watchVideo, batch);
     return p;
 }
 

@@ -14,6 +14,8 @@
 
 namespace tt {
 
+class SaveBatch;
+
 class PrizesManager : public Component {
 public:
     // One row per shell level, in level order.
@@ -35,6 +37,8 @@ public:
     // Records the level's prize as owned (patterns and hair colours; other kinds record nothing)
     // and returns it; a level without a prize changes nothing and returns nothing.
     static std::optional<Prize> MakePrizeAvailable(int lvl);
+    // The same as part of a player action's commit (the win screen's continue).
+    static std::optional<Prize> MakePrizeAvailable(int lvl, SaveBatch& batch);
 
     static void Reflect(Fields<PrizesManager>&) {}
 };

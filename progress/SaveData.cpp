@@ -1,13 +1,14 @@
 #include "progress/SaveData.h"
 
-#include <filesystem>
-#include <regex>
-#include <set>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/JsonSerializer.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBatch.h"
 
 namespace tt {
 namespace {
@@ -16,24 +17,60 @@ template <class Record> using EntryOf = typename decltype(Record::patterns)::val
 
 template <class Record> void WriteRecord(const std::string& file, const Record& record) {
     // WriteText logs the reason; the previous file stays whole.
-    if (!DataDirectory::WriteText(file, ToJson(record))) Log::Error("unlock file " + file + " not saved");
+    if (DataDirectory::WriteText(file, ToJson(record))) PreferenceStore::FilesInPlace({DataDirectory::NormalName(file)});
+    else Log::Error("unlock file " + file + " not saved");
 }
 
-// The entries that can still be read from a damaged file: every innermost {...} that parses as an
-// object with an integer "ID", in file order, the first of each ID only. Flags that cannot be
-// read count as false.
-template <class Record> Record RecoverEntries(const std::string& text) {
-    Record record;
-    std::set<int> seen;
-    static const std::regex innermostObject(R"(\{[^{}]*\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), innermostObject); it != std::sregex_iterator(); ++it) {
-        Json j = Json::parse(it->str(), nullptr, /*allow_exceptions=*/false);
-        if (!j.is_object() || !j.contains("ID") || !j["ID"].is_number_integer()) continue;
-        const int id = j["ID"].get<int>();
-        if (!seen.insert(id).second) continue;
-        auto flag = [&](const char* name) { return j.contains(name) && j[name].is_boolean() && j[name].get<bool>(); };
-        record.patterns.push_back({id, flag("payed"), flag("watchVideo")});
+// One entry per ID, at the place of its first entry; an ID listed more than once is paid (and
+// watched) if any of its entries is. Returns how many entries were folded away.
+template <class Record> size_t MergeRepeatedIds(Record& record) {
+    std::unordered_map<int, size_t> first;  // ID -> its place in the merged list
+    std::vector<EntryOf<Record>> merged;
+    merged.reserve(record.patterns.size());
+    for (const auto& entry : record.patterns) {
+        auto [it, added] = first.emplace(entry.ID, merged.size());
+        if (added) {
+            merged.push_back(entry);
+        } else {
+            merged[it->second].payed = merged[it->second].payed || entry.payed;
+            merged[it->second].watchVideo = merged[it->second].watchVideo || entry.watchVideo;
+        }
     }
+    const size_t folded = record.patterns.size() - merged.size();
+    record.patterns = std::move(merged);
+    return folded;
+}
+
+// The entries that can still be read from a damaged file: every innermost {...} (an object with
+// no object or list inside) that parses with an integer "ID", in file order. Flags that cannot be
+// read count as false. One pass over the text, no recursion, so a file of any length or shape
+// (a cut followed by zero bytes, a million brackets) costs time in proportion to its size.
+template <class Record> Record RecoverEntries(std::string_view text) {
+    Record record;
+    size_t open = std::string_view::npos;  // the '{' of the object being scanned, if any
+    bool flat = true;                      // that object holds no list
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{') {
+            open = i;
+            flat = true;
+        } else if (c == '[' || c == ']') {
+            flat = false;
+        } else if (c == '}' && open != std::string_view::npos) {
+            const std::string_view candidate = text.substr(open, i - open + 1);
+            open = std::string_view::npos;
+            if (!flat) continue;
+            Json j = Json::parse(candidate.begin(), candidate.end(), nullptr, /*allow_exceptions=*/false);
+            if (!j.is_object() || !j.contains("ID") || !j["ID"].is_number_integer()) continue;
+            const Json& id = j["ID"];
+            if (id.is_number_unsigned() ? id.get<unsigned long long>() > INT32_MAX
+                                        : (id.get<long long>() < INT32_MIN || id.get<long long>() > INT32_MAX))
+                continue;
+            auto flag = [&](const char* name) { return j.contains(name) && j[name].is_boolean() && j[name].get<bool>(); };
+            record.patterns.push_back({id.get<int>(), flag("payed"), flag("watchVideo")});
+        }
+    }
+    MergeRepeatedIds(record);
     return record;
 }
 
@@ -67,28 +104,50 @@ template <class Record> std::optional<Record> Repair(const std::string& file, co
     return recovered;
 }
 
-template <class Record> std::optional<Record> ReadRecord(const std::string& file) {
-    if (!DataDirectory::Exists(file)) return std::nullopt;
-    std::optional<std::string> text = DataDirectory::ReadText(file);
-    if (!text) return Repair<Record>(file, "", "cannot be read");
+// The record of a whole, well-formed text; nothing (with `error`) otherwise.
+template <class Record> std::optional<Record> Parse(const std::string& file, const std::string& text, std::string& error) {
     Record record;
-    std::string error;
-    if (!FromJson(*text, record, error)) return Repair<Record>(file, *text, error);
+    if (!FromJson(text, record, error)) return std::nullopt;
+    if (size_t folded = MergeRepeatedIds(record); folded > 0)
+        Log::Warning("unlock file " + file + " lists " + std::to_string(folded) +
+                     " entries of an ID already listed; each ID counts once, paid if any of its entries is");
     return record;
 }
 
-template <class Record> void AddEntry(const std::string& file, int id, bool payed, bool watchVideo) {
-    Record record = ReadRecord<Record>(file).value_or(Record{});
-    bool found = false;
+// The record as it stands: the text of a save still to be put in place (this batch's, or the
+// store's), else the file.
+template <class Record> std::optional<Record> ReadRecord(const std::string& file, const SaveBatch* batch = nullptr) {
+    std::optional<std::string> pending = batch ? batch->PendingText(file) : std::nullopt;
+    if (!pending) pending = PreferenceStore::HeldFile(DataDirectory::NormalName(file));
+    std::string error;
+    if (pending) {
+        if (std::optional<Record> record = Parse<Record>(file, *pending, error)) return record;
+        return RecoverEntries<Record>(*pending);
+    }
+    if (!DataDirectory::Exists(file)) return std::nullopt;
+    std::optional<std::string> text = DataDirectory::ReadText(file);
+    if (!text) return Repair<Record>(file, "", "cannot be read");
+    if (std::optional<Record> record = Parse<Record>(file, *text, error)) return record;
+    return Repair<Record>(file, *text, error);
+}
+
+template <class Record> Record WithEntry(Record record, int id, bool payed, bool watchVideo) {
     for (auto& entry : record.patterns) {
         if (entry.ID != id) continue;
         entry.payed = payed;
         entry.watchVideo = watchVideo;
-        found = true;
-        break;
+        return record;
     }
-    if (!found) record.patterns.push_back(EntryOf<Record>{id, payed, watchVideo});
-    WriteRecord(file, record);
+    record.patterns.push_back(EntryOf<Record>{id, payed, watchVideo});
+    return record;
+}
+
+template <class Record> void AddEntry(const std::string& file, int id, bool payed, bool watchVideo) {
+    WriteRecord(file, WithEntry(ReadRecord<Record>(file).value_or(Record{}), id, payed, watchVideo));
+}
+
+template <class Record> void AddEntry(const std::string& file, int id, bool payed, bool watchVideo, SaveBatch& batch) {
+    batch.WriteText(file, ToJson(WithEntry(ReadRecord<Record>(file, &batch).value_or(Record{}), id, payed, watchVideo)));
 }
 
 }  // namespace
@@ -105,6 +164,10 @@ void SaveData::AddAvailablePattern(int _id, bool _payed, bool _watchVideo) {
     AddEntry<UnlockedPatterns>(UnlockedPatternsFilePath, _id, _payed, _watchVideo);
 }
 
+void SaveData::AddAvailablePattern(int _id, bool _payed, bool _watchVideo, SaveBatch& batch) {
+    AddEntry<UnlockedPatterns>(UnlockedPatternsFilePath, _id, _payed, _watchVideo, batch);
+}
+
 void SaveData::SaveUnlockedHairMaterialsToJson(const UnlockedHairMaterials& _unlockedHairs) {
     WriteRecord(UnlockedHairMaterialsFilePath, _unlockedHairs);
 }
@@ -115,6 +178,10 @@ std::optional<UnlockedHairMaterials> SaveData::ReadUnlockedHairMaterialsFromJson
 
 void SaveData::AddAvailableHairMaterial(int _id, bool _payed, bool _watchVideo) {
     AddEntry<UnlockedHairMaterials>(UnlockedHairMaterialsFilePath, _id, _payed, _watchVideo);
+}
+
+void SaveData::AddAvailableHairMaterial(int _id, bool _payed, bool _watchVideo, SaveBatch& batch) {
+    AddEntry<UnlockedHairMaterials>(UnlockedHairMaterialsFilePath, _id, _payed, _watchVideo, batch);
 }
 
 void SaveData::ClearUnlockedPatterns() { DataDirectory::Delete(UnlockedPatternsFilePath); }

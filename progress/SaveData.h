@@ -4,12 +4,15 @@
 // called; nothing is cached. Writes are atomic, so a failed write leaves the previous file whole.
 // A file that exists but cannot be read or parsed is never replaced by a fresh list: it is moved
 // aside ("<name>.damaged-<n>"), the entries that can still be read from it are written back as
-// the new file, and both steps are logged. Entries keep their IDs as stored; callers that index a
-// catalogue with them bound-check (CharacterManager::CatalogueEntries).
+// the new file, and both steps are logged; that recovery is one linear pass with no recursion.
+// An ID listed more than once reads as one entry (at its first place), paid if any of its entries
+// is, so the next write keeps one entry per ID. A file whose new text a committed action has not
+// yet put in place (PreferenceStore::HeldFile) reads as that text. Entries keep their IDs as
+// stored; callers that index a catalogue with them bound-check (CharacterManager::CatalogueEntries).
 //   SaveData::AddAvailablePattern(3, true);                     // owned and paid
 //   if (auto owned = SaveData::ReadUnlockedPatternsFromJson())  // nothing when the file is absent
 //       n = owned->patterns.size();
-// Main thread only. Depends on: storage (DataDirectory, JsonSerializer), core/Log.
+// Main thread only. Depends on: storage (DataDirectory, JsonSerializer, PreferenceStore, SaveBatch), core/Log.
 #pragma once
 #include <optional>
 #include <string>
@@ -19,6 +22,8 @@
 #include "progress/UnlockRecords.h"
 
 namespace tt {
+
+class SaveBatch;
 
 class SaveData : public Component {
 public:
@@ -33,10 +38,13 @@ public:
     static std::optional<UnlockedPatterns> ReadUnlockedPatternsFromJson();
     // Updates the entry with this ID in place (flags replaced, not combined) or appends one.
     static void AddAvailablePattern(int _id, bool _payed = false, bool _watchVideo = false);
+    // The same as part of a player action's commit: the new file text goes into `batch`.
+    static void AddAvailablePattern(int _id, bool _payed, bool _watchVideo, SaveBatch& batch);
 
     static void SaveUnlockedHairMaterialsToJson(const UnlockedHairMaterials& _unlockedHairs);
     static std::optional<UnlockedHairMaterials> ReadUnlockedHairMaterialsFromJson();
     static void AddAvailableHairMaterial(int _id, bool _payed = false, bool _watchVideo = false);
+    static void AddAvailableHairMaterial(int _id, bool _payed, bool _watchVideo, SaveBatch& batch);
 
     // Deletes the pattern file; the hair file stays.
     static void ClearUnlockedPatterns();

@@ -4,8 +4,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBatch.h"
 #include "presentation/VFXController.h"
 #include "progress/CoinManager.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace tt {
 namespace {
@@ -49,13 +53,22 @@ int SaveSystem::GetCurrentLevel() {
 }
 
 int SaveSystem::MoveToNextLevel() {
-    int c = GetCurrentLevel();
-    int t = GetCurrentTempLevel();
-    int h = PreferenceStore::GetInt(PPK_HIGH_LEVEL, 1);
-    PreferenceStore::SetInt(PPK_TEMPLEVEL, t + 1);
-    PreferenceStore::SetInt(PPK_LEVEL, c + 1);
-    if (h < c + 1) PreferenceStore::SetInt(PPK_HIGH_LEVEL, c + 1);
-    return c + 1;
+    SaveBatch batch;
+    const int next = MoveToNextLevel(batch);
+    batch.Commit(SaveBatch::OnFailure::KeepInMemory);
+    return next;
+}
+
+int SaveSystem::MoveToNextLevel(SaveBatch& batch) {
+    const int c = GetCurrentLevel();
+    const int t = batch.GetInt(PPK_TEMPLEVEL, 1);
+    const int h = batch.GetInt(PPK_HIGH_LEVEL, 1);
+    // The running level counts without bound, but stops at the largest int rather than wrap.
+    const int next = c < INT_MAX ? c + 1 : INT_MAX;
+    batch.SetInt(PPK_TEMPLEVEL, t < INT_MAX ? t + 1 : INT_MAX);
+    batch.SetInt(PPK_LEVEL, next);
+    if (h < next) batch.SetInt(PPK_HIGH_LEVEL, next);
+    return next;
 }
 
 int SaveSystem::ResetLevels() {
@@ -65,6 +78,10 @@ int SaveSystem::ResetLevels() {
 
 void SaveSystem::SetHighScore(int score) {
     if (PreferenceStore::GetInt(PPK_HIGH_SCORE, 0) < score) PreferenceStore::SetInt(PPK_HIGH_SCORE, score);
+}
+
+void SaveSystem::SetHighScore(int score, SaveBatch& batch) {
+    if (batch.GetInt(PPK_HIGH_SCORE, 0) < score) batch.SetInt(PPK_HIGH_SCORE, score);
 }
 
 int SaveSystem::GetHighScore() { return PreferenceStore::GetInt(PPK_HIGH_SCORE, 0); }
@@ -79,7 +96,10 @@ void SaveSystem::SetVibration(bool isActive) {
 
 int SaveSystem::GetStrengthLvl() { return PreferenceStore::GetInt(PPK_STRENGTH_LVL, 1); }
 
-void SaveSystem::AddStrengthLvl(int amount) { PreferenceStore::SetInt(PPK_STRENGTH_LVL, GetStrengthLvl() + amount); }
+void SaveSystem::AddStrengthLvl(int amount) {
+    const long long level = static_cast<long long>(GetStrengthLvl()) + amount;
+    PreferenceStore::SetInt(PPK_STRENGTH_LVL, static_cast<int>(std::clamp<long long>(level, INT_MIN, INT_MAX)));
+}
 
 void SaveSystem::RemoveStrengthLvl(int amount) {
     int level = GetStrengthLvl() - amount;
@@ -94,18 +114,36 @@ bool SaveSystem::CheckUpgradeCost(const std::string& type) { return Balance() >=
 
 bool SaveSystem::Upgrade(const std::string& type) {
     if (!CheckUpgradeCost(type)) return false;
-    int cost = GetUpgradeCost(type);
-    if (type == "strength") {
-        AddStrengthLvl(1);
-        if (CoinManager* wallet = CoinManager::Instance.Get()) wallet->RemoveCoins(cost);
-        // The step grows with the level just reached: 200, 230, 275, 335, ...
-        PreferenceStore::SetInt(PPK_STRENGTH_LVL_COST, cost + STRENGTH_LVL_UPGRADE_INCREASE_COST * GetStrengthLvl());
-    }
-    return true;
+    if (type != "strength") return true;
+    const int cost = GetUpgradeCost(type);
+    CoinManager* wallet = CoinManager::Instance.Get();
+    if (!wallet) return false;
+    // The level, the wallet and the next price are one saved change. The price step grows with
+    // the level just reached: 200, 230, 275, 335, ... (held inside int however far it goes).
+    const int level = GetStrengthLvl() < INT_MAX ? GetStrengthLvl() + 1 : INT_MAX;
+    const long long next = static_cast<long long>(cost) + static_cast<long long>(STRENGTH_LVL_UPGRADE_INCREASE_COST) * level;
+    SaveBatch batch;
+    batch.SetInt(PPK_STRENGTH_LVL, level);
+    batch.SetInt(PPK_STRENGTH_LVL_COST, static_cast<int>(std::min<long long>(next, INT_MAX)));
+    return wallet->TrySpend(cost, batch);
 }
 
 int SaveSystem::GetStartLongCost() { return START_LONG_UPGRADE_COST; }
 
 bool SaveSystem::CheckStartLongCost() { return Balance() >= START_LONG_UPGRADE_COST; }
+
+int SaveSystem::GetStartLongBought() { return std::max(0, PreferenceStore::GetInt(PPK_START_LONG_BOUGHT, 0)); }
+
+bool SaveSystem::BuyStartLonger() {
+    CoinManager* wallet = CoinManager::Instance.Get();
+    if (!wallet) return false;
+    SaveBatch batch;
+    batch.SetInt(PPK_START_LONG_BOUGHT, GetStartLongBought() + 1);
+    return wallet->TrySpend(START_LONG_UPGRADE_COST, batch);
+}
+
+void SaveSystem::UseStartLonger() {
+    if (PreferenceStore::HasKey(PPK_START_LONG_BOUGHT)) PreferenceStore::DeleteKey(PPK_START_LONG_BOUGHT);
+}
 
 }  // namespace tt

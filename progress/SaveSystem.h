@@ -1,8 +1,10 @@
 // SaveSystem: the progress kept between launches (running level number and the level choice,
 // high score, vibration, first launch, strength level), all in the preference store and read on
 // each call, and the two upgrades bought on the home screen: the lasting strength level with its
-// rising price, and the start-longer purchase, whose counters are process-wide statics that are
-// never stored. The operations are static; the component only applies the stored vibration
+// rising price, and the start-longer purchase: stored ("START_LONG_BOUGHT") from its purchase
+// until the next run starts, with a limit of two per home screen counted over what is stored.
+// Each purchase is one commit of the wallet and what it bought; the running level numbers stop
+// at the largest int instead of wrapping. The operations are static; the component only applies the stored vibration
 // setting on the first frame of the game scene.
 // Depends on: core, content, storage; the level table of LevelManager, the wallet (CoinManager)
 // and the haptics switch of VFXController.
@@ -13,6 +15,8 @@
 #include "platform/core/Component.h"
 
 namespace tt {
+
+class SaveBatch;
 
 class SaveSystem : public Component {
 public:
@@ -27,12 +31,14 @@ public:
     static constexpr const char* PPK_HIGH_SCORE = "HIGH_SCORE";
     static constexpr const char* PPK_STRENGTH_LVL = "STRENGTH_LVL";
     static constexpr const char* PPK_STRENGTH_LVL_COST = "STRENGTH_LVL_COST";
+    // Start-longer purchases paid for and not yet used by a run's start.
+    static constexpr const char* PPK_START_LONG_BOUGHT = "START_LONG_BOUGHT";
 
     static constexpr int STRENGTH_LVL_START_UPGRADE_COST = 200;   // price of the first strength upgrade
     static constexpr int STRENGTH_LVL_UPGRADE_INCREASE_COST = 15; // price step per strength level
     static inline int START_LONG_UPGRADE_COST = 250;  // price of one start-longer purchase
     static inline int START_LONG_INCREASE_COST = 50;  // kept beside the price; every purchase costs the same
-    static inline int START_LONG_CURRENT_TIMES = 0;   // start-longer purchases since the home screen reset it
+    static inline int START_LONG_CURRENT_TIMES = 0;   // start-longer purchases counted against this home screen's limit
     static inline int START_LONG_MAX_TIMES = 2;       // purchases allowed per home screen
 
     static int GetCurrentTempLevel();
@@ -40,8 +46,11 @@ public:
     // draws anew, and every sixth running level draws a bonus level.
     static int GetCurrentLevel();
     static int MoveToNextLevel();
+    // The same as part of a player action's commit (the win screen's continue).
+    static int MoveToNextLevel(SaveBatch& batch);
     static int ResetLevels();
     static void SetHighScore(int score);
+    static void SetHighScore(int score, SaveBatch& batch);
     static int GetHighScore();
     static bool IsFirstLaunch();
     static void SetFirstLaunch(bool value);
@@ -56,11 +65,20 @@ public:
     // The stored price of the next strength level, whatever the type.
     static int GetUpgradeCost(const std::string& type = "strength");
     static bool CheckUpgradeCost(const std::string& type = "strength");
-    // Pays for one strength level when the wallet can; false when it cannot. Any other type
+    // Pays for one strength level when the wallet can, the level, the wallet and the next price
+    // in one commit; false when it cannot pay or the purchase cannot be saved. Any other type
     // passes the same price check and then changes nothing.
     static bool Upgrade(const std::string& type);
     static int GetStartLongCost();
     static bool CheckStartLongCost();
+    // Start longer is stored until the next run starts, so leaving the home screen (the shop,
+    // a restart) keeps what was paid for: the purchases not yet used, 0 or more.
+    static int GetStartLongBought();
+    // Pays START_LONG_UPGRADE_COST and stores one more purchase, in one commit; false (nothing
+    // changed) when the wallet is short or the purchase cannot be saved.
+    static bool BuyStartLonger();
+    // The run's start: the stored purchases are used up.
+    static void UseStartLonger();
 
     void Awake() override;
     void Start() override;

@@ -20,7 +20,7 @@ void FailScreen::Start() {
         return;
     }
     rewardAmount = _level->loseReward;
-    if (wallet) wallet->AddCoins(rewardAmount);
+    if (wallet) wallet->Earn(rewardAmount);
 }
 
 void FailScreen::Replay() {

@@ -43,7 +43,7 @@ void GiftShellScreen::SelectShell(int _nb) {
             if (Label* found = content->GetChild(1)->GetComponent<Label>()) found->text = std::to_string(amount);
         CoinManager* wallet = CoinManager::Instance.Get();
         const int old = wallet ? wallet->Coins() : 0;
-        if (wallet) wallet->AddCoins(amount);
+        if (wallet) wallet->Earn(amount);
         if (Label* label = coinsLabel.Get()) {
             Handle<Label> counter(label);
             Tween::Count(label->gameObject(), old, old + amount, 1.0f, [counter](int v) {

@@ -37,8 +37,16 @@ void HomeScreen::Start() { LoadUI(); }
 
 void HomeScreen::LoadUI() {
     currentLevelNb = SaveSystem::GetCurrentTempLevel();
-    // Every new home screen allows the full number of start-longer purchases again.
-    SaveSystem::START_LONG_CURRENT_TIMES = 0;
+    // Start longer is stored until the run starts: purchases made before (then the shop was
+    // visited, or the game restarted) lengthen the waiting mermaid again and count against this
+    // screen's limit, so a new home screen allows the rest of the two.
+    const int bought = SaveSystem::GetStartLongBought();
+    SaveSystem::START_LONG_CURRENT_TIMES = bought;
+    if (bought > 0)
+        if (MermaidController* mermaid = MermaidController::Instance.Get())
+            mermaid->ChangeTailLength(kStartLongerTail * static_cast<float>(bought), true);
+    if (SaveSystem::START_LONG_CURRENT_TIMES >= SaveSystem::START_LONG_MAX_TIMES && startLongerBtn)
+        startLongerBtn->SetActive(false);
     LoadUpgradeUI();
     Write(coinsLabel, std::to_string(Balance()));
     // The current level's place 1..5 in its group (levels 1..5, 6..10, ...).
@@ -95,10 +103,9 @@ void HomeScreen::UpgradeStrengthBtn() {
 
 void HomeScreen::StartLongerBtn() {
     if (SaveSystem::START_LONG_CURRENT_TIMES < SaveSystem::START_LONG_MAX_TIMES) {
-        if (SaveSystem::CheckStartLongCost()) {
+        if (SaveSystem::CheckStartLongCost() && SaveSystem::BuyStartLonger()) {
             AudioManager::Click();
-            if (CoinManager* wallet = CoinManager::Instance.Get()) wallet->RemoveCoins(SaveSystem::START_LONG_UPGRADE_COST);
-            if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->ChangeTailLength(0.5f, true);
+            if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->ChangeTailLength(kStartLongerTail, true);
             SaveSystem::START_LONG_CURRENT_TIMES += 1;
         } else {
             AudioManager::ButtonFail();

@@ -1,7 +1,9 @@
 // HomeScreen: the screen the game scene opens on. It shows where the current level stands in
 // its group of five, the pearl wallet, and the two upgrades bought before a run: the lasting
-// strength level and start longer (a longer tail for the coming run only, at most twice per
-// showing of this screen). Its buttons start the run and open the shop.
+// strength level and start longer (a longer tail for the coming run only, at most two stored
+// purchases at a time). A start-longer purchase is stored until the run starts, so the waiting
+// mermaid shows the longer tail whenever this screen is shown, even after a visit of the shop.
+// Its buttons start the run and open the shop.
 // Depends on: core, content, tween, ui; SaveSystem (levels, upgrades), CoinManager, LevelManager
 // and AudioManager by Instance or static operations.
 #pragma once
@@ -16,6 +18,7 @@ namespace tt {
 
 class HomeScreen : public Component {
 public:
+    static constexpr float kStartLongerTail = 0.5f;  // tail added per start-longer purchase
     Handle<GameObject> tapToStartLabel;               // the tap-to-start prompt; animated by the template alone
     std::vector<Handle<GameObject>> levelsContainers; // the group's slots: 0..3 with a mark (child 0) and a number (child 1), 4 the shell level
     Handle<UIImage> levelsProgressBar;                // progress through the group

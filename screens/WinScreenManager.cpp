@@ -1,5 +1,7 @@
 #include "screens/WinScreenManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Analytics.h"
+#include "platform/storage/SaveBatch.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
@@ -84,9 +87,12 @@ void WinScreenManager::Start() {
         Write(highScoreLabel, "SCORE: " + std::to_string(manager->score));
         // A run without pearls is paid as one pearl, as the finish steps' labels show.
         if (manager->pearlsCollected <= 0) manager->pearlsCollected = 1;
-        rewardAmount = _level->winReward + 2 * manager->pearlsCollected * manager->rewardMultiplier;
+        // Content keeps rewards small, but the sum is made in 64 bits and held inside int.
+        const long long reward = static_cast<long long>(_level->winReward) +
+                                 2LL * manager->pearlsCollected * static_cast<long long>(manager->rewardMultiplier);
+        rewardAmount = static_cast<int>(std::clamp<long long>(reward, 0, INT_MAX));
         Write(rewardAmountLabel, "+" + std::to_string(rewardAmount));
-        if (wallet) wallet->AddCoins(rewardAmount);
+        if (wallet) wallet->Earn(rewardAmount);
     }
 
     // The level's place 1..5 in its group; the fifth is the shell level.
@@ -130,12 +136,16 @@ void WinScreenManager::Update() {
 void WinScreenManager::ContinueButtonClick() {
     if (_left) return;
     _left = true;
-    SaveSystem::MoveToNextLevel();
-    // Recorded before the flight: a press or a kill while the icons fly cannot lose the prize of
-    // a level that has already been counted as won.
-    if (isShellRewardLevel) PrizesManager::MakePrizeAvailable(SaveSystem::GetCurrentTempLevel() - 1);
+    // The level, the high score and a shell level's prize are one saved change, made before the
+    // flight: a kill at any instant leaves either the level still to win or the level won with
+    // its prize owned, never the level counted without its prize.
+    SaveBatch batch;
+    const int won = batch.GetInt(SaveSystem::PPK_TEMPLEVEL, 1);
+    SaveSystem::MoveToNextLevel(batch);
+    if (isShellRewardLevel) PrizesManager::MakePrizeAvailable(won, batch);
+    if (LevelManager* manager = LevelManager::Instance.Get()) manager->SaveScore(batch);
+    batch.Commit(SaveBatch::OnFailure::KeepInMemory);
     Analytics::LevelUp(SaveSystem::GetCurrentTempLevel());
-    if (LevelManager* manager = LevelManager::Instance.Get()) manager->SaveScore();
     AudioManager::ButtonSuccess();
     AudioManager::CoinsSfx();
     FlyPearlIcons();

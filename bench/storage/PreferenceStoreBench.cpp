@@ -1,4 +1,4 @@
-// Preference store write and read cost, plus the raw SQLite commit cost under each journal and
+// Preference store write and read cost, a player action's commit (values and a file), plus the raw SQLite commit cost under each journal and
 // synchronous setting, which is what the store's durability choice rests on.
 // The database lives under TT_BENCH_DIR when set (to measure a particular disk), else the temp folder.
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveBatch.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -74,6 +75,29 @@ void BM_PreferenceWrite(benchmark::State& state) {
     tt::PreferenceStore::Close();
 }
 BENCHMARK(BM_PreferenceWrite);
+
+// One player action's commit, as a hair purchase makes it: the wallet, the selection and the
+// hair file (its usual size), all or nothing.
+void BM_PurchaseCommit(benchmark::State& state) {
+    BenchFolder folder;
+    OpenStore(folder);
+    const std::string hairFile(360, 'x');
+    std::vector<double> micros;
+    int32_t value = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        tt::SaveBatch batch;
+        batch.SetInt("COINS", value);
+        batch.SetInt("CURRENT_HAIR_MATERIAL", value % 8);
+        batch.WriteText("UnlockedHairMaterials.json", hairFile);
+        if (!batch.Commit(tt::SaveBatch::OnFailure::Refuse)) state.SkipWithError("the commit failed");
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        ++value;
+    }
+    ReportSpread(state, micros);
+    tt::PreferenceStore::Close();
+}
+BENCHMARK(BM_PurchaseCommit);
 
 void BM_PreferenceRead(benchmark::State& state) {
     BenchFolder folder;

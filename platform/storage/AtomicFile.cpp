@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/storage/WritePoints.h"
 
 namespace tt {
 namespace fs = std::filesystem;
@@ -92,30 +93,57 @@ pid_t PartialOwner(std::string_view fileName) {
 
 }  // namespace
 
-bool AtomicFile::Write(const fs::path& file, std::string_view text) {
+std::optional<AtomicFile::Prepared> AtomicFile::Prepare(const fs::path& file, std::string_view text) {
     constexpr std::string_view what = "cannot write";
-    if (!EnsureParent(file, what)) return false;
-    fs::path partial = PartialPathFor(file);
-    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (!EnsureParent(file, what)) return std::nullopt;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (fs::is_directory(status)) {
+        // A rename cannot replace a folder: finding it now keeps a commit from failing half way.
+        LogFailure(what, file, "a folder is where the file belongs");
+        return std::nullopt;
+    }
+    if (fs::is_symlink(status)) Log::Warning("replacing the link " + file.string() + " with a regular file");
+    Prepared prepared{file, PartialPathFor(file)};
+    WritePoints::Reached("temporary copy of " + file.filename().string());
+    // O_EXCL never follows a link, so the copy is always a new regular file in the folder.
+    int fd = ::open(prepared.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         LogFailure(what, file, "cannot create temporary file: " + ErrnoText());
-        return false;
+        return std::nullopt;
     }
     std::string failure;
     if (!WriteAll(fd, text)) failure = ErrnoText();
     else if (!FsyncRetrying(fd)) failure = "flush failed: " + ErrnoText();
     if (::close(fd) != 0 && failure.empty()) failure = "close failed: " + ErrnoText();
-    if (failure.empty() && ::rename(partial.c_str(), file.c_str()) != 0) failure = "rename failed: " + ErrnoText();
     if (!failure.empty()) {
-        ::unlink(partial.c_str());
+        ::unlink(prepared.partial.c_str());
         LogFailure(what, file, failure);
+        return std::nullopt;
+    }
+    return prepared;
+}
+
+bool AtomicFile::Install(const Prepared& prepared) {
+    WritePoints::Reached("rename over " + prepared.target.filename().string());
+    // rename replaces a link itself, never the file it points to.
+    if (::rename(prepared.partial.c_str(), prepared.target.c_str()) != 0) {
+        std::string failure = "rename failed: " + ErrnoText();
+        ::unlink(prepared.partial.c_str());
+        LogFailure("cannot write", prepared.target, failure);
         return false;
     }
     // The new content is in place; a folder that cannot be flushed only weakens power-loss safety.
-    if (!SyncFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path())) {
-        Log::Warning("cannot flush folder of " + file.string() + ": " + ErrnoText());
-    }
+    const fs::path folder = prepared.target.parent_path().empty() ? fs::path(".") : prepared.target.parent_path();
+    if (!SyncFolder(folder)) Log::Warning("cannot flush folder of " + prepared.target.string() + ": " + ErrnoText());
     return true;
+}
+
+void AtomicFile::Discard(const Prepared& prepared) { ::unlink(prepared.partial.c_str()); }
+
+bool AtomicFile::Write(const fs::path& file, std::string_view text) {
+    std::optional<Prepared> prepared = Prepare(file, text);
+    return prepared && Install(*prepared);
 }
 
 bool AtomicFile::Append(const fs::path& file, std::string_view text, std::string* error) {
@@ -126,9 +154,11 @@ bool AtomicFile::Append(const fs::path& file, std::string_view text, std::string
     int fd = -1;
     if (ec) {
         failure = "cannot create folder: " + ec.message();
-    } else if ((fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) < 0) {
-        failure = ErrnoText();
+    } else if ((fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644)) < 0) {
+        // A link in the data folder is never written through (ELOOP): its target is not ours.
+        failure = errno == ELOOP ? std::string("it is a link, which is not followed") : ErrnoText();
     } else {
+        WritePoints::Reached("append to " + file.filename().string());
         if (!WriteAll(fd, text)) failure = ErrnoText();
         if (::close(fd) != 0 && failure.empty()) failure = "close failed: " + ErrnoText();
     }

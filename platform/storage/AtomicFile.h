@@ -2,7 +2,7 @@
 // A whole-file write goes to a temporary file in the same folder, is flushed to disk and then
 // renamed over the target, so a crash or a kill leaves either the old or the new content.
 // Every failure is logged with the path and the reason before it is returned.
-// Depends on: core/Log, POSIX (open, write, fsync, rename).
+// Depends on: core/Log, storage/WritePoints, POSIX (open, write, fsync, rename).
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -14,11 +14,23 @@ namespace tt {
 class AtomicFile {
 public:
     // Replaces `file` with `text` atomically; creates missing parent folders. False on failure,
-    // with the previous file untouched and the temporary file removed.
+    // with the previous file untouched and the temporary file removed. A link in the file's place
+    // is replaced by a regular file (logged), never written through.
     static bool Write(const std::filesystem::path& file, std::string_view text);
 
+    // The two halves of Write, for a commit that must know every file can be written before it
+    // changes anything: Prepare writes and flushes the temporary copy (refusing when a folder is
+    // where the file belongs), Install renames it over the file, Discard drops it.
+    struct Prepared {
+        std::filesystem::path target;   // the file to replace
+        std::filesystem::path partial;  // its flushed temporary copy in the same folder
+    };
+    static std::optional<Prepared> Prepare(const std::filesystem::path& file, std::string_view text);
+    static bool Install(const Prepared& prepared);
+    static void Discard(const Prepared& prepared);
+
     // Appends `text` with one write call on a file opened for appending (created if missing), so a
-    // kill never splits it from the rest. Not flushed to disk: meant for logs, not for state.
+    // kill never splits it from the rest. A link in the file's place is refused, never followed. Not flushed to disk: meant for logs, not for state.
     // With `error`, the reason for a failure goes there instead of the log (for callers that
     // report a run of failures once).
     static bool Append(const std::filesystem::path& file, std::string_view text, std::string* error = nullptr);

@@ -1,5 +1,11 @@
 #include "platform/storage/DataDirectory.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -17,6 +23,8 @@ namespace {
 struct State {
     fs::path root;                             // absolute and lexically normal; empty until SetRoot
     std::set<std::string, std::less<>> known;  // canonical names, for the state dump
+    int lockFd = -1;                           // the held lock file, open for the life of the process
+    fs::path locked;                           // the folder that lock is on
 };
 
 State& S() {
@@ -147,6 +155,36 @@ bool DataDirectory::Delete(std::string_view name) {
 std::vector<std::string> DataDirectory::KnownFiles() { return {S().known.begin(), S().known.end()}; }
 
 void DataDirectory::RegisterKnownFile(std::string_view name) { Remember(RelativeOf(name)); }
+
+bool DataDirectory::LockForThisProcess(std::string& why) {
+    State& s = S();
+    const fs::path& root = Root();
+    if (s.lockFd >= 0 && s.locked == root) return true;
+    const fs::path file = root / kLockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        // A folder that cannot hold the lock file cannot hold a save either: nothing to guard.
+        Log::Warning("data directory " + root.string() + " cannot be locked (" + std::strerror(errno) +
+                     "); another copy of the game could use it at the same time");
+        return true;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            why = "another copy of Tidetail is already using the data folder " + root.string();
+            return false;
+        }
+        Log::Warning("data directory " + root.string() + " cannot be locked (" + std::strerror(error) + ")");
+        return true;
+    }
+    if (s.lockFd >= 0) ::close(s.lockFd);  // a lock on a folder given up before
+    s.lockFd = fd;
+    s.locked = root;
+    return true;
+}
 
 std::optional<std::string> DataDirectory::MoveAside(std::string_view name) {
     fs::path relative = RelativeOf(name);

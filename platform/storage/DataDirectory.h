@@ -1,7 +1,7 @@
 // DataDirectory: the app's persistent data folder (set once at start from --data-dir) and the
-// whole-file operations the game uses on it: exists, read, atomic write, append, delete, and
-// moving a damaged file aside. It also keeps the names of the files the game touches or owns,
-// so the state dump can list them even when they are absent.
+// whole-file operations the game uses on it: exists, read, atomic write, append, delete, moving
+// a damaged file aside, and the lock that keeps one game per data folder. It also keeps the names
+// of the files the game touches or owns, so the state dump can list them even when absent.
 // Names are relative to the root ("UnlockedPatterns.json"); a leading '/' also means the root
 // ("/UnlockedPatterns.json", as the game builds them by appending to the folder), and an absolute
 // path inside the root is accepted. Names that leave the root ("../x", "/etc/passwd") are rejected
@@ -24,6 +24,13 @@ public:
     // empty or unresolvable path throws std::runtime_error.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
+    // The lock file in the data folder that keeps a second copy of the game out of it.
+    static constexpr std::string_view kLockFileName = ".lock";
+    // Takes the data folder for this process: an exclusive flock on its lock file, held until the
+    // process ends (the system drops it however the process ends, so a killed game leaves no stale
+    // lock). False, with `why`, when another process holds it. A folder where no lock file can be
+    // made or opened is not locked (logged): it cannot take a save either.
+    static bool LockForThisProcess(std::string& why);
     static bool HasRoot();
 
     static std::filesystem::path PathOf(std::string_view name);

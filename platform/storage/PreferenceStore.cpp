@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/WritePoints.h"
 
 namespace tt {
 namespace fs = std::filesystem;
@@ -18,6 +20,12 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+// The files a commit is replacing: the whole new text of each, kept until the file is in place.
+constexpr const char* kPendingSchema =
+    "CREATE TABLE IF NOT EXISTS pending_files(name TEXT PRIMARY KEY NOT NULL, text BLOB NOT NULL) WITHOUT ROWID";
+constexpr const char* kPutPending = "INSERT OR REPLACE INTO pending_files(name, text) VALUES(?1, ?2)";
+constexpr const char* kDropPending = "DELETE FROM pending_files WHERE name = ?1";
+constexpr const char* kSelectPending = "SELECT name, text FROM pending_files";
 constexpr const char* kUpsert =
     "INSERT INTO preferences(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
@@ -33,8 +41,9 @@ struct StringHash {
 // How an attempt to open the database ended; decides between retrying fresh and running in memory.
 enum class OpenOutcome {
     Ready,    // open, schema in place, cache loaded
-    Damaged,  // the file exists but is not a usable database: move it aside and start fresh
-    Failed,   // cannot open or create (no folder, read-only, locked by someone else): run in memory
+    Damaged,  // SQLite says the file is corrupt or not a database: move it aside and start fresh
+    Failed,   // cannot open, create or write it (no folder, read-only, a journal it cannot open,
+              // locked by someone else): read what it holds and keep changes in memory
 };
 
 struct Store {
@@ -42,12 +51,17 @@ struct Store {
     sqlite3_stmt* upsert = nullptr;     // the one prepared write of SetInt
     sqlite3_stmt* remove = nullptr;     // DeleteKey
     sqlite3_stmt* removeAll = nullptr;  // DeleteAll
+    sqlite3_stmt* putPending = nullptr;   // a file's new text, inside a commit
+    sqlite3_stmt* dropPending = nullptr;  // the file is in place
     std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> cache;  // every key; reads never touch SQLite
+    // Files of the store's folder whose saved text is newer than the file itself (a commit that
+    // could not replace the file, or changes kept in memory); reads of those files take this text.
+    std::map<std::string, std::string, std::less<>> held;
     fs::path file;                      // the database file, for log lines
     bool open = false;                  // Open ran, so calls do not open the default file again
 
     void CloseDb() {
-        for (sqlite3_stmt** statement : {&upsert, &remove, &removeAll}) {
+        for (sqlite3_stmt** statement : {&upsert, &remove, &removeAll, &putPending, &dropPending}) {
             sqlite3_finalize(*statement);
             *statement = nullptr;
         }
@@ -71,22 +85,34 @@ std::string Describe(sqlite3* db, int rc) {
     return text;
 }
 
-OpenOutcome Classify(int rc, bool fileExisted) {
-    // A failed write, flush or journal file (a full disk, a read-only folder) says nothing about
-    // the database: moving a good one aside for it would hide the player's values.
-    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ) return OpenOutcome::Failed;
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-            return OpenOutcome::Failed;  // the file may be fine; leave it for a later run
-        default:
-            return fileExisted ? OpenOutcome::Damaged : OpenOutcome::Failed;
-    }
+// Only SQLite's own word that the file is damaged moves it aside. Anything else (a full disk, a
+// read-only folder, a log file that is a folder or cannot be read, a lock) says nothing about the
+// player's values, which stay where they are and are read for the run.
+OpenOutcome Classify(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? OpenOutcome::Damaged : OpenOutcome::Failed;
+}
+
+// A file name in the store's folder that a pending row may name: one plain component.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const void* bytes = sqlite3_column_blob(statement, column);
+    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                 : std::string();
+}
+
+// Rows of commits whose files were not all put in place before the process ended.
+int LoadPending(Store& s, std::vector<std::pair<std::string, std::string>>& rows) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, kSelectPending, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return (rc & 0xff) == SQLITE_ERROR ? SQLITE_OK : rc;  // no such table: an older store
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) rows.emplace_back(ColumnText(statement, 0), ColumnText(statement, 1));
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // Runs a statement that returns at most one text row of interest (pragmas); `first` gets that text.
@@ -123,15 +149,13 @@ int LoadCache(Store& s) {
 }
 
 OpenOutcome TryOpen(Store& s, std::string& why) {
-    std::error_code ec;
-    bool existed = fs::exists(fs::symlink_status(s.file, ec));
-    int rc = sqlite3_open_v2(s.file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(s.file.c_str(), &s.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&](int code) {
         why = Describe(s.db, code);
         s.CloseDb();
         s.cache.clear();
-        return Classify(code, existed);
+        return Classify(code);
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(s.db, 1);
@@ -142,6 +166,7 @@ OpenOutcome TryOpen(Store& s, std::string& why) {
     if (mode != "wal") Log::Warning("preferences: write-ahead log unavailable, using journal mode " + mode);
     if ((rc = RunStatement(s.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     if ((rc = RunStatement(s.db, kSchema)) != SQLITE_OK) return fail(rc);
+    if ((rc = RunStatement(s.db, kPendingSchema)) != SQLITE_OK) return fail(rc);
     std::string check;
     if ((rc = RunStatement(s.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
     if (check != "ok") {
@@ -149,7 +174,8 @@ OpenOutcome TryOpen(Store& s, std::string& why) {
         s.CloseDb();
         return OpenOutcome::Damaged;
     }
-    for (auto [statement, sql] : {std::pair{&s.upsert, kUpsert}, {&s.remove, kDelete}, {&s.removeAll, kDeleteAll}}) {
+    for (auto [statement, sql] : {std::pair{&s.upsert, kUpsert}, {&s.remove, kDelete}, {&s.removeAll, kDeleteAll},
+                                  {&s.putPending, kPutPending}, {&s.dropPending, kDropPending}}) {
         if ((rc = sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)) != SQLITE_OK) {
             return fail(rc);
         }
@@ -173,12 +199,20 @@ bool LoadReadOnly(Store& s) {
         }
     }
     for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
-        int rc = sqlite3_open_v2((uri + options).c_str(), &s.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2((uri + options).c_str(), &s.db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+        std::vector<std::pair<std::string, std::string>> pending;
         if (rc == SQLITE_OK) rc = LoadCache(s);
+        if (rc == SQLITE_OK) rc = LoadPending(s, pending);
         s.CloseDb();
-        if (rc == SQLITE_OK) return true;
+        if (rc == SQLITE_OK) {
+            // A commit whose files are not in place yet: reads take its text (nothing can be written).
+            for (auto& [name, text] : pending)
+                if (IsPlainName(name)) s.held[name] = std::move(text);
+            return true;
+        }
         s.cache.clear();
+        s.held.clear();
     }
     return false;
 }
@@ -236,6 +270,7 @@ void EnsureOpen() {
 template <class Describer>
 bool Commit(sqlite3_stmt* statement, Describer&& what) {
     Store& s = S();
+    WritePoints::Reached("preference commit");
     int rc = sqlite3_step(statement);
     std::string why = rc == SQLITE_DONE ? std::string() : Describe(s.db, rc);
     sqlite3_reset(statement);
@@ -243,6 +278,75 @@ bool Commit(sqlite3_stmt* statement, Describer&& what) {
     if (rc == SQLITE_DONE) return true;
     Log::Error("preferences: " + what() + " was not saved (" + why + "); kept in memory for this run");
     return false;
+}
+
+// The store and its companions are files of the data folder: a link in their place is removed
+// (SQLite would follow it and write into another program's file) and a fresh file made instead.
+void ReplaceLinks(const fs::path& file) {
+    for (std::string_view suffix : {"", "-wal", "-journal", "-shm"}) {
+        fs::path path = file;
+        path += suffix;
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) continue;
+        if (fs::remove(path, ec))
+            Log::Warning("preferences: " + path.string() + " is a link; it is not followed, a regular file takes its place");
+        else
+            Log::Error("preferences: " + path.string() + " is a link that cannot be removed: " + ec.message());
+    }
+}
+
+// Runs one prepared statement to its end; resets it either way.
+int StepOnce(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int DropPending(Store& s, const std::vector<std::string>& names) {
+    if (names.empty()) return SQLITE_OK;
+    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < names.size(); ++i) {
+        sqlite3_bind_text(s.dropPending, 1, names[i].data(), static_cast<int>(names[i].size()), SQLITE_STATIC);
+        rc = StepOnce(s.dropPending);
+    }
+    if (rc == SQLITE_OK) {
+        WritePoints::Reached("preference commit: files in place");
+        rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// A commit of an earlier run whose files were not all put in place: its preferences are already
+// in the store, so writing its files now completes it (the same text again if they were).
+void FinishPending(Store& s) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (int rc = LoadPending(s, rows); rc != SQLITE_OK) {
+        Log::Error("preferences: cannot read the unfinished saves (" + Describe(s.db, rc) + ")");
+        return;
+    }
+    std::vector<std::string> done;
+    for (auto& [name, text] : rows) {
+        if (!IsPlainName(name)) {
+            Log::Error("preferences: an unfinished save names \"" + name + "\", which is no file of the data folder; dropped");
+            done.push_back(name);
+            continue;
+        }
+        if (AtomicFile::Write(s.file.parent_path() / name, text)) {
+            Log::Info("preferences: finished the interrupted save of " + name);
+            done.push_back(name);
+        } else {
+            Log::Error("preferences: the interrupted save of " + name + " cannot be finished; its saved text is used this run");
+        }
+        // Held while its row stands, so reads and later writes of the file start from this text.
+        s.held[name] = std::move(text);
+    }
+    if (int rc = DropPending(s, done); rc != SQLITE_OK) {
+        Log::Error("preferences: cannot mark the interrupted saves done (" + Describe(s.db, rc) + "); they are redone next start");
+        return;
+    }
+    for (const std::string& name : done) s.held.erase(name);
 }
 
 }  // namespace
@@ -253,6 +357,10 @@ void PreferenceStore::Open(const fs::path& file) {
     s.open = true;
     s.file = file;
     RegisterInDataDirectory(file);
+    ReplaceLinks(file);
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(file, ec)) && fs::file_size(file, ec) == 0 && !ec)
+        Log::Warning("preferences: " + file.string() + " is empty; it holds no saved values");
     std::string why;
     OpenOutcome outcome = TryOpen(s, why);
     if (outcome == OpenOutcome::Damaged) {
@@ -262,21 +370,24 @@ void PreferenceStore::Open(const fs::path& file) {
     if (outcome != OpenOutcome::Ready) {
         s.CloseDb();
         s.cache.clear();
-        std::error_code ec;
-        if (outcome == OpenOutcome::Failed && fs::is_regular_file(file, ec) && LoadReadOnly(s)) {
+        s.held.clear();
+        if (outcome == OpenOutcome::Failed && fs::is_regular_file(fs::symlink_status(file, ec)) && LoadReadOnly(s)) {
             Log::Error("preferences: cannot open " + file.string() + " for writing (" + why + "); its " +
                        std::to_string(s.cache.size()) + " saved values are read, changes are kept in memory for this run");
             return;
         }
         Log::Error("preferences: cannot open " + file.string() + " (" + why +
                    "); keeping preferences in memory for this run");
+        return;
     }
+    FinishPending(s);
 }
 
 void PreferenceStore::Close() {
     Store& s = S();
     s.CloseDb();
     s.cache.clear();
+    s.held.clear();
     s.file.clear();
     s.open = false;
 }
@@ -325,8 +436,86 @@ std::map<std::string, int32_t> PreferenceStore::All() {
     return {S().cache.begin(), S().cache.end()};
 }
 
+bool PreferenceStore::CommitTogether(const std::vector<std::pair<std::string, int32_t>>& ints,
+                                     const std::vector<std::pair<std::string, std::string>>& files) {
+    EnsureOpen();
+    Store& s = S();
+    if (!s.db) {
+        Log::Error("preferences: a change was not saved: the store is not on disk this run");
+        return false;
+    }
+    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < ints.size(); ++i) {
+        const std::string& key = ints[i].first;
+        sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s.upsert, 2, ints[i].second);
+        rc = StepOnce(s.upsert);
+    }
+    for (size_t i = 0; rc == SQLITE_OK && i < files.size(); ++i) {
+        const auto& [name, text] = files[i];
+        if (!IsPlainName(name)) {
+            rc = SQLITE_MISUSE;
+            break;
+        }
+        sqlite3_bind_text(s.putPending, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(s.putPending, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        rc = StepOnce(s.putPending);
+    }
+    if (rc == SQLITE_OK) {
+        WritePoints::Reached("preference commit");
+        rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const std::string why = Describe(s.db, rc);
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Log::Error("preferences: a change of " + std::to_string(ints.size()) + " values and " + std::to_string(files.size()) +
+                   " files was not saved (" + why + ")");
+        return false;
+    }
+    for (const auto& [key, value] : ints) s.cache[key] = value;
+    for (const auto& [name, text] : files) s.held[name] = text;
+    return true;
+}
+
+void PreferenceStore::FilesInPlace(const std::vector<std::string>& names) {
+    Store& s = S();
+    std::vector<std::string> held;  // only a held file can have a row
+    for (const std::string& name : names)
+        if (s.held.count(name)) held.push_back(name);
+    if (held.empty()) return;
+    if (s.db) {
+        if (int rc = DropPending(s, held); rc != SQLITE_OK) {
+            Log::Error("preferences: cannot mark a save done (" + Describe(s.db, rc) + "); its files are written again next start");
+            return;
+        }
+    }
+    for (const std::string& name : held) s.held.erase(name);
+}
+
+void PreferenceStore::SetInMemory(std::string_view key, int32_t value) {
+    EnsureOpen();
+    Store& s = S();
+    if (auto it = s.cache.find(key); it != s.cache.end()) it->second = value;
+    else s.cache.emplace(std::string(key), value);
+}
+
+void PreferenceStore::HoldFile(std::string_view name, std::string text) {
+    EnsureOpen();
+    S().held[std::string(name)] = std::move(text);
+}
+
+std::optional<std::string> PreferenceStore::HeldFile(std::string_view name) {
+    EnsureOpen();
+    const auto& held = S().held;
+    auto it = held.find(name);
+    return it == held.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
 bool PreferenceStore::IsOpen() { return S().open; }
 
-bool PreferenceStore::IsPersistent() { return S().db != nullptr; }
+bool PreferenceStore::IsPersistent() {
+    EnsureOpen();
+    return S().db != nullptr;
+}
 
 }  // namespace tt

@@ -65,5 +65,15 @@ TEST(SoakCheck, ALostRunKeepsTheLevel) {
     PreferenceStore::Close();
 }
 
+TEST(SoakCheck, TheWalletMustMatchWhatWasPaidInAndSpent) {
+    TempFolder folder;
+    DataDirectory::SetRoot(folder.Path());
+    PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+    PreferenceStore::SetInt("COINS", 540);
+    EXPECT_TRUE(Soak::CheckWallet(540).empty());
+    EXPECT_THAT(Soak::CheckWallet(500), ::testing::Contains(::testing::HasSubstr("the wallet holds 540, but what was paid in and spent makes 500")));
+    PreferenceStore::Close();
+}
+
 }  // namespace
 }  // namespace tt::test

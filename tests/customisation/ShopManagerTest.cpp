@@ -3,6 +3,7 @@
 // purchase at and below the price, the hair grid's first build with every catalogue colour, and
 // entries outside the catalogue. The choice button is the shipped template.
 #include <filesystem>
+#include <functional>
 
 #include "customisation/ShopManager.h"
 #include "platform/content/Assets.h"
@@ -18,9 +19,11 @@
 #include "progress/CoinManager.h"
 #include "progress/SaveData.h"
 #include "tests/customisation/CatalogueFixture.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 
 namespace tt::test {
 namespace {
+namespace fs = std::filesystem;
 
 bool Logged(const std::string& text) {
     for (auto& line : Log::Lines())
@@ -160,20 +163,15 @@ TEST_F(ShopManagerTest, PatternGridFromTheFileMarksTheSelectionAndMovesTheMarker
 }
 
 TEST_F(ShopManagerTest, TwentyOwnedItemsLeaveNoEmptyButtons) {
-    for (int id = 0; id < 20; ++id) {
-        SaveData::AddAvailablePattern(id % 11, true);
-        SaveData::AddAvailableHairMaterial(id % 6, true);
-    }
-    // The files hold 20 entries each, IDs repeating, as a file written by hand might.
     UnlockedPatterns patterns;
     UnlockedHairMaterials hairs;
     for (int id = 0; id < 20; ++id) {
-        patterns.patterns.push_back({id % 11, true, false});
-        hairs.patterns.push_back({id % 6, true, false});
+        patterns.patterns.push_back({id, true, false});
+        hairs.patterns.push_back({id, true, false});
     }
     SaveData::SaveUnlockedPatternsToJson(patterns);
     SaveData::SaveUnlockedHairMaterialsToJson(hairs);
-    OpenShop(0);
+    OpenShop(0, 20, 20);
     shop->LoadHairPanel();
     Frames(1);
     for (GameObject* grid : {PatternGrid(), HairGrid()}) {
@@ -181,6 +179,41 @@ TEST_F(ShopManagerTest, TwentyOwnedItemsLeaveNoEmptyButtons) {
         EXPECT_EQ(items.size(), 20u) << grid->parent()->name;
         EXPECT_EQ(empty, 0) << grid->parent()->name;
         EXPECT_EQ(Buttons(grid).size(), 20u);
+    }
+}
+
+// Whatever a file holds, only catalogue rows get buttons, one per ID: a hand-edited file with IDs
+// repeated, a file of 200,000 entries, IDs far outside the catalogue.
+TEST_F(ShopManagerTest, OnlyCatalogueRowsGetButtonsWhateverTheFileHolds) {
+    struct Case {
+        const char* name;
+        int entries;       // written to both files
+        int idStep;        // entry k has ID (k * idStep) % idRange
+        int idRange;
+        size_t patternButtons, hairButtons;
+    };
+    const Case cases[] = {
+        {"twenty entries, IDs repeating", 20, 1, 11, 11, 6},
+        {"200,000 entries", 200000, 1, 200000, 11, 6},
+        {"IDs past the catalogue", 50, 1, 50, 11, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnlockedPatterns patterns;
+        UnlockedHairMaterials hairs;
+        for (int k = 0; k < c.entries; ++k) {
+            patterns.patterns.push_back({(k * c.idStep) % c.idRange, true, false});
+            hairs.patterns.push_back({(k * c.idStep) % c.idRange, true, false});
+        }
+        SaveData::SaveUnlockedPatternsToJson(patterns);
+        SaveData::SaveUnlockedHairMaterialsToJson(hairs);
+        OpenShop(0);
+        shop->LoadHairPanel();
+        Frames(1);
+        EXPECT_EQ(Layout(PatternGrid()).first.size(), c.patternButtons);
+        EXPECT_EQ(Layout(HairGrid()).first.size(), c.hairButtons);
+        EXPECT_EQ(Buttons(PatternGrid()).size(), 14u) << "padded to 14, never more than the catalogue";
+        ReloadEmpty();
     }
 }
 
@@ -273,6 +306,82 @@ TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
             EXPECT_TRUE(Logged("Not enough money "));
         }
     }
+}
+
+// A charge only for what is saved: when the purchase cannot be written, no pearls are taken,
+// the toast says so, and nothing shows as bought, now or after a restart.
+TEST_F(ShopManagerTest, AHairPurchaseThatCannotBeSavedIsRefused) {
+    const fs::path hairFile = dataDir / "UnlockedHairMaterials.json";
+    struct Case {
+        const char* what;
+        std::function<void()> fault;  // made after the grid is built, undone by `undo`
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a folder where the hair file belongs",
+         [&] {
+             fs::remove(hairFile);
+             fs::create_directory(hairFile);
+         },
+         [&] { fs::remove(hairFile); }},
+        {"a full disk", [] { LimitFileSize(0); }, [] { LimitFileSize(-1); }},
+        {"a store that is not on disk",
+         [&] {
+             WriteFile(dataDir / "blocker", "");
+             PreferenceStore::Open(dataDir / "blocker" / "prefs.sqlite3");
+             PreferenceStore::SetInt(CoinManager::PPK_COINS, 300);
+         },
+         [&] { PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReloadEmpty();
+        PreferenceStore::DeleteAll();
+        UnlockedHairMaterials first;
+        first.patterns.push_back({0, true, false});
+        first.patterns.push_back({3, false, false});
+        SaveData::SaveUnlockedHairMaterialsToJson(first);
+        Toast::Clear();
+        OpenShop(300);
+        manager->hairsMaterial[3].price = 300;
+        shop->LoadHairPanel();
+        Frames(1);
+        c.fault();
+        Click(Buttons(HairGrid())[1]);
+        const bool refused = wallet->Coins() == 300;
+        const std::string toast = Toast::text();
+        const int selected = manager->GetCurrentHairMaterial()->ID;
+        const std::vector<int> marked = MarkedAt(HairGrid());
+        c.undo();
+        EXPECT_TRUE(refused) << "no pearls taken";
+        EXPECT_EQ(toast, CoinManager::kNotSavedText);
+        EXPECT_EQ(selected, 0) << "not selected";
+        EXPECT_EQ(marked, std::vector<int>{0}) << "the marker stays";
+        EXPECT_EQ(PreferenceStore::GetInt(CoinManager::PPK_COINS, -1), 300) << "the saved wallet is untouched";
+        if (std::optional<UnlockedHairMaterials> file = SaveData::ReadUnlockedHairMaterialsFromJson()) {
+            for (const auto& entry : file->patterns) {
+                EXPECT_FALSE(entry.ID == 3 && entry.payed) << "not owned after a restart";
+            }
+        }
+        fs::remove(dataDir / "blocker");
+    }
+}
+
+// A hair file that lists a colour twice, once unpaid and once paid, owns it: one button, and a
+// click selects it without charging again.
+TEST_F(ShopManagerTest, AColourListedTwiceAndPaidOnceIsNotSoldAgain) {
+    UnlockedHairMaterials file;
+    file.patterns = {{0, true, false}, {3, false, false}, {3, true, false}};
+    SaveData::SaveUnlockedHairMaterialsToJson(file);
+    OpenShop(9000);
+    shop->LoadHairPanel();
+    Frames(1);
+    Click(Buttons(HairGrid())[1]);
+    EXPECT_EQ(wallet->Coins(), 9000) << "not charged";
+    EXPECT_EQ(manager->GetCurrentHairMaterial()->ID, 3);
+    int threes = 0;
+    for (const auto& entry : HairFile().patterns) threes += entry.ID == 3;
+    EXPECT_EQ(threes, 1) << "the rewritten file keeps one entry per ID";
 }
 
 TEST_F(ShopManagerTest, APaidHairColourIsSelectedWithoutPaying) {

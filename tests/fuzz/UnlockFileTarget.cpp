@@ -1,6 +1,7 @@
 // Fuzz target: the text of an unlock file found in the data directory at start. Reading it loses
-// nothing (a file it cannot read whole is kept, byte for byte, as the damaged copy) and leaves a
-// file the next start reads without repair; adding an entry keeps every entry read before.
+// nothing (a file it cannot read whole is kept, byte for byte, as the damaged copy; a sound file
+// reads with each ID once, paid if any of its entries is) and leaves a file the next start reads
+// without repair; adding an entry keeps every entry read before.
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -22,6 +23,23 @@ std::string FileText(const std::filesystem::path& file) {
 }
 
 std::string Describe(const std::optional<UnlockedPatterns>& record) { return record ? ToJson(*record) : "nothing"; }
+
+// What a sound file reads as: one entry per ID at the place of its first, paid (or watched) if
+// any of its entries is.
+UnlockedPatterns Folded(UnlockedPatterns record) {
+    std::vector<TailPatternShopData> folded;
+    for (const TailPatternShopData& entry : record.patterns) {
+        auto same = std::find_if(folded.begin(), folded.end(), [&](auto& e) { return e.ID == entry.ID; });
+        if (same == folded.end()) {
+            folded.push_back(entry);
+        } else {
+            same->payed = same->payed || entry.payed;
+            same->watchVideo = same->watchVideo || entry.watchVideo;
+        }
+    }
+    record.patterns = std::move(folded);
+    return record;
+}
 
 }  // namespace
 
@@ -47,7 +65,7 @@ int UnlockFile(const uint8_t* data, size_t size) {
 
     std::optional<UnlockedPatterns> read = SaveData::ReadUnlockedPatternsFromJson();
     if (whole) {
-        FUZZ_CHECK(read && ToJson(*read) == ToJson(direct), "a sound file read as " + Describe(read));
+        FUZZ_CHECK(read && ToJson(*read) == ToJson(Folded(direct)), "a sound file read as " + Describe(read));
         FUZZ_CHECK(FileText(file) == input, "a sound file was rewritten");
     } else {
         FUZZ_CHECK(FileText(damaged) == input, "the damaged file was not kept as it was");

@@ -149,8 +149,19 @@ TEST_F(SaveDataTest, ADamagedFileIsSetAsideAndWhatCanBeReadIsKept) {
         {"a repeated ID keeps the first",
          R"({"%s":0,"patterns":[{"ID":1,"payed":true,"watchVideo":false},{"ID":1,"payed":false,"watchVideo":false},{"ID)",
          {{1, true, false}}},
+        {"a repeated ID is paid if any of its entries is",
+         R"({"%s":0,"patterns":[{"ID":1,"payed":false,"watchVideo":false},{"ID":1,"payed":true,"watchVideo":false},{"ID)",
+         {{1, true, false}}},
         {"not JSON at all", "\x01\x02 garbage", {}},
         {"an empty file", "", {}},
+        // A write cut short by a power loss, the rest of its block left as zero bytes.
+        {"cut short, then 64 KB of zero bytes",
+         R"({"%s":0,"patterns":[{"ID":0,"payed":true,"watchVideo":false},{"ID":4,"pay)" + std::string(65536, '\0'),
+         {{0, true, false}}},
+        {"100,000 nested brackets after an entry",
+         R"({"%s":0,"patterns":[{"ID":3,"payed":true,"watchVideo":false},)" + std::string(100000, '['), {{3, true, false}}},
+        {"an entry holding a list", R"({"%s":0,"patterns":[{"ID":5,"payed":[true],"watchVideo":false},{"ID":6,"payed":true}],)",
+         {{6, true, false}}},
     };
     for (const UnlockFile& f : BothFiles()) {
         for (const Case& c : cases) {
@@ -162,7 +173,7 @@ TEST_F(SaveDataTest, ADamagedFileIsSetAsideAndWhatCanBeReadIsKept) {
             WriteFile(File(f.name), damaged);
 
             const auto ids = f.ids();
-            EXPECT_EQ(ReadFile(File(std::string(f.name) + ".damaged-1")), damaged) << "the damaged file is kept aside whole";
+            EXPECT_TRUE(ReadFile(File(std::string(f.name) + ".damaged-1")) == damaged) << "the damaged file is kept aside whole";
             EXPECT_TRUE(Logged(f.name)) << "and the damage is logged";
             if (c.recovered.empty()) {
                 EXPECT_EQ(ids, std::nullopt);
@@ -179,6 +190,37 @@ TEST_F(SaveDataTest, ADamagedFileIsSetAsideAndWhatCanBeReadIsKept) {
             after.emplace_back(9, true, false);
             EXPECT_EQ(Text(f.name), FileText(f, after));
             EXPECT_FALSE(fs::exists(File(std::string(f.name) + ".damaged-2")));
+        }
+    }
+}
+
+// A well-formed file that lists an ID more than once (a hand edit, an old build): the ID counts
+// once, at its first place, paid if any of its entries is; the next write keeps one entry per ID.
+TEST_F(SaveDataTest, ARepeatedIdCountsOnceAndIsPaidIfAnyEntryIs) {
+    for (const UnlockFile& f : BothFiles()) {
+        SCOPED_TRACE(f.name);
+        RemoveUnlockFiles();
+        WriteFile(File(f.name), FileText(f, {{2, false, false}, {0, true, false}, {2, true, false}, {0, false, true}}));
+        EXPECT_EQ(f.ids(), (std::vector<int>{2, 0}));
+        f.add(7, true, false);
+        EXPECT_EQ(Text(f.name), FileText(f, {{2, true, false}, {0, true, true}, {7, true, false}}));
+        EXPECT_FALSE(fs::exists(File(std::string(f.name) + ".damaged-1"))) << "a repeated ID is no damage";
+    }
+}
+
+// A file of 200,000 entries reads (and the damaged form of it recovers) in one pass.
+TEST_F(SaveDataTest, AHugeFileReadsAndItsDamagedFormRecovers) {
+    for (const UnlockFile& f : BothFiles()) {
+        SCOPED_TRACE(f.name);
+        Entries many;
+        for (int id = 0; id < 200000; ++id) many.emplace_back(id, id % 2 == 0, false);
+        const std::string text = FileText(f, many);
+        for (bool damaged : {false, true}) {
+            RemoveUnlockFiles();
+            WriteFile(File(f.name), damaged ? text.substr(0, text.size() - 2) : text);
+            const auto ids = f.ids();
+            ASSERT_TRUE(ids);
+            EXPECT_EQ(ids->size(), 200000u) << (damaged ? "cut at its end" : "whole");
         }
     }
 }

@@ -2,6 +2,7 @@
 // strength and start-longer upgrades paid from the wallet.
 #include "progress/SaveSystem.h"
 
+#include <climits>
 #include <set>
 
 #include "game/LevelManager.h"
@@ -77,6 +78,20 @@ TEST_F(SaveSystemTest, NoBonusRowStillChoosesALevel) {
     std::set<int> seen = Draws(12);  // would never end if it waited for a bonus row
     EXPECT_FALSE(seen.empty());
     for (int p : seen) EXPECT_TRUE(p >= 1 && p <= 5);
+}
+
+// The running level counts without bound but never wraps: a win at the largest int stays there.
+TEST_F(SaveSystemTest, RunningLevelNumbersStopAtTheLargestInt) {
+    MakeTable(10, {2});
+    PreferenceStore::SetInt("TEMPLEVEL", INT_MAX);
+    PreferenceStore::SetInt("HIGH_LEVEL", INT_MAX);
+    SaveSystem::MoveToNextLevel();
+    EXPECT_EQ(PreferenceStore::GetInt("TEMPLEVEL"), INT_MAX);
+    EXPECT_EQ(PreferenceStore::GetInt("HIGH_LEVEL"), INT_MAX);
+    EXPECT_GE(PreferenceStore::GetInt("LEVEL"), 2);
+    PreferenceStore::SetInt("STRENGTH_LVL", INT_MAX);
+    SaveSystem::AddStrengthLvl(1);
+    EXPECT_EQ(SaveSystem::GetStrengthLvl(), INT_MAX);
 }
 
 TEST_F(SaveSystemTest, MoveToNextLevelAndHighScore) {

@@ -1,6 +1,7 @@
 #include "tests/reliability/GameRun.h"
 
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -130,6 +133,78 @@ bool DumpLogged(const nlohmann::json& dump, std::string_view text) {
         if (line["text"].get<std::string>().find(text) != std::string::npos) return true;
     }
     return false;
+}
+
+GameProcess::GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<std::string> all = {std::string(TT_BINARY_DIR) + "/app/tidetail", "--headless", "--content",
+                                    std::string(TT_SOURCE_DIR) + "/assets"};
+    all.insert(all.end(), args.begin(), args.end());
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+        for (const std::string& variable : env) ::putenv(::strdup(variable.c_str()));
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(all[0].c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {out_, err_})
+        if (fd >= 0) ::close(fd);
+}
+
+GameProcess::Result GameProcess::Wait(long killAfterMicros) {
+    Result result;
+    const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterMicros);
+    bool killed = killAfterMicros < 0;
+    for (int open = 2; open > 0;) {
+        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};  // a closed end (-1) is left out by poll
+        int timeout = -1;
+        if (!killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                ::kill(pid_, SIGKILL);
+                killed = true;
+            } else {
+                timeout = static_cast<int>(left.count());
+            }
+        }
+        if (::poll(fds, 2, killed ? -1 : timeout) < 0 && errno != EINTR) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[65536];
+            ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                (i == 0 ? out_ : err_) = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
+    if (result.exitCode == 0) result.dumps = ParseDumps(result.out);
+    return result;
 }
 
 }  // namespace tt::test

@@ -38,4 +38,25 @@ void ExpectPlayable(const GameRun& run);
 // Whether a warning or error line of the dump's log contains `text`.
 bool DumpLogged(const nlohmann::json& dump, std::string_view text);
 
+// The tidetail executable run headless on content from the source tree with `args` after that,
+// and `env` ("NAME=value") added to the environment. Wait reads its output to the end, killing it
+// with SIGKILL first when `killAfterMicros` is 0 or more and it is still running by then.
+class GameProcess {
+public:
+    struct Result {
+        int exitCode = -1;                  // 128 + signal when it died of one
+        std::string out, err;               // standard output and error
+        std::vector<nlohmann::json> dumps;  // the state dumps a script wrote to /dev/stdout
+    };
+    GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+    Result Wait(long killAfterMicros = -1);
+
+private:
+    int pid_ = -1;             // the child, until waited for
+    int out_ = -1, err_ = -1;  // read ends of its output pipes
+};
+
 }  // namespace tt::test

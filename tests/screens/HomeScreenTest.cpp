@@ -1,7 +1,10 @@
 // The home screen: the level group for the current level, the strength upgrade through its
-// button, and the start-longer purchases of one showing.
+// button, the start-longer purchases (two at a time, stored until the run starts), and purchases
+// refused when they cannot be saved.
 #include "screens/HomeScreen.h"
 
+#include "platform/ui/Toast.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace tt::test {
@@ -100,6 +103,7 @@ TEST_F(HomeScreenTest, StartLongerTwicePerShowing) {
         {500, {"Click", "Click"}, 0.6f + 1.0f, false},
     };
     for (const Case& c : cases) {
+        PreferenceStore::DeleteKey(SaveSystem::PPK_START_LONG_BOUGHT);  // each case on a fresh install
         HomeScreen* home = Open(1, c.coins);
         size_t mark = SoundCount();
         ASSERT_TRUE(Ui::ClickButton("StartLongerButton"));
@@ -119,18 +123,60 @@ TEST_F(HomeScreenTest, StartLongerTwicePerShowing) {
     }
 }
 
-TEST_F(HomeScreenTest, EveryNewHomeScreenAllowsTwoPurchasesAgain) {
-    Open(1, 1000);
+TEST_F(HomeScreenTest, StartLongerIsKeptUntilTheRunStartsAndThenTwoAreAllowedAgain) {
+    Open(1, 1250);
     Ui::ClickButton("StartLongerButton");
-    Ui::ClickButton("StartLongerButton");
+    EXPECT_EQ(SaveSystem::GetStartLongBought(), 1) << "stored with the wallet";
+    EXPECT_EQ(PreferenceStore::GetInt("COINS", -1), 1000);
+    ui->ReloadScene();  // as a visit of the shop does
+    Frames(2);
+    EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 1) << "the stored purchase counts against the limit";
+    EXPECT_NEAR(tail->LengthMultiplier(), 1.1f, 1e-5f) << "the waiting mermaid still has the longer tail";
+    ASSERT_TRUE(Ui::ClickButton("StartLongerButton"));
+    EXPECT_EQ(Ui::FindButton("StartLongerButton"), nullptr) << "two stored purchases use up the limit";
+    ui->ReloadScene();
+    Frames(2);
     EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 2);
-    EXPECT_EQ(Ui::FindButton("StartLongerButton"), nullptr);
+    EXPECT_EQ(Ui::FindButton("StartLongerButton"), nullptr) << "a new home screen does not allow more";
+    EXPECT_NEAR(tail->LengthMultiplier(), 1.6f, 1e-5f);
+    EXPECT_EQ(wallet->Coins(), 750);
+
+    ASSERT_TRUE(Ui::ClickButton("StartButton"));
+    EXPECT_EQ(SaveSystem::GetStartLongBought(), 0) << "the run's start uses them";
+    EXPECT_NEAR(tail->LengthMultiplier(), 1.6f, 1e-5f) << "and the run starts with the longer tail";
     ui->ReloadScene();
     Frames(2);
     EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 0);
+    EXPECT_NEAR(tail->LengthMultiplier(), 0.6f, 1e-5f);
     ASSERT_TRUE(Ui::ClickButton("StartLongerButton"));
-    EXPECT_EQ(wallet->Coins(), 250);
-    EXPECT_NEAR(tail->LengthMultiplier(), 1.1f, 1e-5f) << "the longer tail of the old scene is gone";
+    EXPECT_EQ(wallet->Coins(), 500);
+}
+
+// Upgrades that cannot be saved are refused: the fail sound, the toast, no pearls taken, nothing
+// bought (the level, its price, the longer tail, the stored purchase).
+TEST_F(HomeScreenTest, UpgradesThatCannotBeSavedAreRefused) {
+    for (const char* button : {"StrengthButton", "StartLongerButton"}) {
+        SCOPED_TRACE(button);
+        HomeScreen* home = Open(1, 1000);
+        test::WriteFile(dataDir / "blocker", "");
+        PreferenceStore::Open(dataDir / "blocker" / "prefs.sqlite3");  // the store is not on disk now
+        PreferenceStore::SetInt("COINS", 1000);
+        Toast::Clear();
+        size_t mark = SoundCount();
+        ASSERT_TRUE(Ui::ClickButton(button));
+        EXPECT_EQ(Played(mark), (std::vector<std::string>{"ButtonFail"}));
+        EXPECT_EQ(Toast::text(), CoinManager::kNotSavedText);
+        EXPECT_EQ(wallet->Coins(), 1000);
+        EXPECT_EQ(Text(home->coinsLabel), "1000");
+        EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+        EXPECT_EQ(SaveSystem::GetUpgradeCost(), 200);
+        EXPECT_EQ(SaveSystem::GetStartLongBought(), 0);
+        EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 0);
+        EXPECT_NEAR(tail->LengthMultiplier(), 0.6f, 1e-5f);
+        PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+        std::filesystem::remove(dataDir / "blocker");
+        ReloadEmpty();
+    }
 }
 
 TEST_F(HomeScreenTest, StartButtonStartsTheRun) {

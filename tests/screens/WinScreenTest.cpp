@@ -3,6 +3,8 @@
 // often it is pressed, with the shell prize recorded before the pearl icons fly.
 #include "screens/WinScreenManager.h"
 
+#include <climits>
+
 #include "platform/tween/Tween.h"
 #include "progress/PrizesManager.h"
 #include "progress/SaveData.h"
@@ -64,6 +66,19 @@ TEST_F(WinScreenTest, PaysTheRewardOnceAndShowsTheBalanceFromBefore) {
         EXPECT_EQ(PreferenceStore::GetInt("COINS", 0), 300 + c.reward) << "paid once";
         ReloadEmpty();
     }
+}
+
+// A win on a full wallet, or at the largest running level, stops at the largest int: never a
+// negative balance or level.
+TEST_F(WinScreenTest, AWinAtTheTopOfTheNumbersNeverWraps) {
+    WinScreenManager* win = Win(3, 4, 5, 2147483600);
+    EXPECT_EQ(wallet->Coins(), INT_MAX);
+    EXPECT_EQ(PreferenceStore::GetInt("COINS", 0), INT_MAX);
+    ReloadEmpty();
+    win = Win(INT_MAX, 4, 5);
+    win->ContinueButtonClick();
+    EXPECT_EQ(PreferenceStore::GetInt("TEMPLEVEL", 0), INT_MAX);
+    EXPECT_GT(PreferenceStore::GetInt("LEVEL", 0), 0);
 }
 
 TEST_F(WinScreenTest, GroupBarsAndSlots) {

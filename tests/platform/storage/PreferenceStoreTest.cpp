@@ -126,6 +126,9 @@ TEST_F(PreferenceStoreTest, DamagedDatabaseIsMovedAsideAndReplaced) {
         fs::path aside = file.string() + ".damaged-1";
         EXPECT_EQ(fs::exists(aside), c.damaged);
         EXPECT_EQ(test::Logged("damaged"), c.damaged);
+        if (bytes.empty()) {
+            EXPECT_TRUE(test::Logged("is empty")) << "an empty store is logged";
+        }
         if (c.damaged) {
             EXPECT_EQ(test::ReadFile(aside), bytes);
         }
@@ -135,14 +138,59 @@ TEST_F(PreferenceStoreTest, DamagedDatabaseIsMovedAsideAndReplaced) {
     }
 }
 
-TEST_F(PreferenceStoreTest, ForeignSchemaIsTreatedAsDamage) {
+// Only SQLite's own word that the file is corrupt moves it aside: a store whose log cannot be
+// opened is unavailable for the run (its values read, changes in memory, one log line), and the
+// next start that can open it finds every value.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedIsReadNotReset) {
+    struct Case {
+        const char* companion;  // made a folder
+        bool persistent;        // SQLite still writes (it keeps the -shm index in memory then)
+    };
+    for (const auto& [companion, persistent] : {Case{"-wal", false}, Case{"-shm", true}}) {
+        SCOPED_TRACE(std::string("a folder in place of ") + companion);
+        PreferenceStore::Close();
+        fs::remove_all(DataDirectory::Root());
+        fs::create_directories(DataDirectory::Root());
+        PreferenceStore::Open(file);
+        PreferenceStore::SetInt("COINS", 400);
+        PreferenceStore::SetInt("TEMPLEVEL", 5);
+        PreferenceStore::Close();
+        const fs::path blocked = file.string() + companion;
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+        Log::Clear();
+        PreferenceStore::Open(file);
+        EXPECT_EQ(PreferenceStore::IsPersistent(), persistent);
+        EXPECT_EQ(PreferenceStore::GetInt("COINS"), 400) << "the saved values are read";
+        EXPECT_EQ(PreferenceStore::GetInt("TEMPLEVEL", 1), 5);
+        EXPECT_FALSE(fs::exists(file.string() + ".damaged-1")) << "never moved aside";
+        int lines = 0;
+        for (const LogLine& line : Log::Lines()) lines += line.level >= LogLevel::Warning;
+        EXPECT_EQ(lines, persistent ? 0 : 1) << "one log line when it is unavailable";
+        if (persistent) continue;
+        PreferenceStore::SetInt("COINS", 1);
+        EXPECT_EQ(PreferenceStore::GetInt("COINS"), 1) << "changes hold for the run";
+        PreferenceStore::Close();
+        fs::remove(blocked);
+        PreferenceStore::Open(file);
+        EXPECT_TRUE(PreferenceStore::IsPersistent());
+        EXPECT_EQ(PreferenceStore::GetInt("COINS"), 400) << "nothing was lost or reset";
+    }
+}
+
+// Another program's database is no damage SQLite reports: it is left as it is and the store runs
+// in memory, never moved aside.
+TEST_F(PreferenceStoreTest, ForeignSchemaIsLeftAloneAndTheStoreRunsInMemory) {
     RunSql("CREATE TABLE preferences(name TEXT, amount REAL)");
+    RunSql("INSERT INTO preferences VALUES('theirs', 1.5)");
     PreferenceStore::Open(file);
-    EXPECT_TRUE(PreferenceStore::IsPersistent());
-    EXPECT_TRUE(fs::exists(file.string() + ".damaged-1"));
+    EXPECT_FALSE(PreferenceStore::IsPersistent());
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+    EXPECT_TRUE(test::Logged("cannot open"));
     PreferenceStore::SetInt("COINS", 3);
-    Reopen();
-    EXPECT_EQ(PreferenceStore::GetInt("COINS"), 3);
+    EXPECT_EQ(PreferenceStore::GetInt("COINS"), 3) << "for this run";
+    PreferenceStore::Close();
+    EXPECT_NE(test::ReadFile(file).find("theirs"), std::string::npos) << "their row is still there";
 }
 
 TEST_F(PreferenceStoreTest, ValuesThatAreNotInt32ReadAsTheirDefault) {
