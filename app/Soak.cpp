@@ -31,10 +31,14 @@ void CheckUnlockFile(const std::string& file, const char* selectionKey, std::vec
         return;
     }
     std::set<int> ids;
+    size_t position = 0;
     for (const Json& entry : record["patterns"]) {
+        ++position;
         if (!entry.is_object() || !entry.contains("ID") || !entry["ID"].is_number_integer() ||
             !entry.value("payed", Json()).is_boolean() || !entry.value("watchVideo", Json()).is_boolean()) {
-            out.push_back(name + " holds a malformed entry: " + entry.dump());
+            // Named by place and kind, not written out: a damaged entry may nest past any stack.
+            out.push_back(name + " holds a malformed entry (" + entry.type_name() + ") at position " +
+                          std::to_string(position));
             continue;
         }
         if (!ids.insert(entry["ID"].get<int>()).second)

@@ -24,8 +24,11 @@ TEST(SoakCheck, EachBrokenRuleIsNamedAndASoundStatePasses) {
         const char* hairs;
         const char* expected;   // "" for no failure
     };
+    // An entry nested 100,000 deep: named, never written out.
+    const std::string deepEntry = R"({"tail_id":0,"patterns":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}";
     const Case cases[] = {
         {"sound state", 40, 8, kPatterns, kHairs, ""},
+        {"entry nested past any stack", 40, 8, deepEntry.c_str(), kHairs, "malformed entry (array) at position 1"},
         {"no unlock files yet", 0, 8, nullptr, nullptr, ""},
         {"wallet below zero", -5, 8, kPatterns, kHairs, "the wallet holds -5"},
         {"level advanced twice", 40, 9, kPatterns, kHairs, "TEMPLEVEL is 9 after winning level 7, not 8"},
