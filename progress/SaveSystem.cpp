@@ -132,7 +132,10 @@ int SaveSystem::GetStartLongCost() { return START_LONG_UPGRADE_COST; }
 
 bool SaveSystem::CheckStartLongCost() { return Balance() >= START_LONG_UPGRADE_COST; }
 
-int SaveSystem::GetStartLongBought() { return std::max(0, PreferenceStore::GetInt(PPK_START_LONG_BOUGHT, 0)); }
+int SaveSystem::GetStartLongBought() {
+    // A hand-edited count never buys more than the limit.
+    return std::clamp(PreferenceStore::GetInt(PPK_START_LONG_BOUGHT, 0), 0, START_LONG_MAX_TIMES);
+}
 
 bool SaveSystem::BuyStartLonger() {
     CoinManager* wallet = CoinManager::Instance.Get();

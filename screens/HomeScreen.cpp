@@ -1,5 +1,6 @@
 #include "screens/HomeScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/GameManager.h"
@@ -42,9 +43,7 @@ void HomeScreen::LoadUI() {
     // screen's limit, so a new home screen allows the rest of the two.
     const int bought = SaveSystem::GetStartLongBought();
     SaveSystem::START_LONG_CURRENT_TIMES = bought;
-    if (bought > 0)
-        if (MermaidController* mermaid = MermaidController::Instance.Get())
-            mermaid->ChangeTailLength(kStartLongerTail * static_cast<float>(bought), true);
+    LengthenForStoredPurchases(bought);
     if (SaveSystem::START_LONG_CURRENT_TIMES >= SaveSystem::START_LONG_MAX_TIMES && startLongerBtn)
         startLongerBtn->SetActive(false);
     LoadUpgradeUI();
@@ -80,6 +79,19 @@ void HomeScreen::LoadUpgradeUI() {
     if (strengthLvlIndicator) strengthLvlIndicator->SetActive(SaveSystem::CheckUpgradeCost("strength"));
 }
 
+void HomeScreen::LengthenForStoredPurchases(int bought) {
+    MermaidController* mermaid = MermaidController::Instance.Get();
+    if (!mermaid) return;
+    // Each purchase lengthens a waiting mermaid once, however often a home screen is shown to her.
+    if (dressedMermaid_.Get() != mermaid) {
+        dressedMermaid_ = mermaid;
+        purchasesOnTail_ = 0;
+    }
+    if (bought > purchasesOnTail_)
+        mermaid->ChangeTailLength(kStartLongerTail * static_cast<float>(bought - purchasesOnTail_), true);
+    purchasesOnTail_ = std::max(purchasesOnTail_, bought);
+}
+
 void HomeScreen::StartGame() {
     AudioManager::Click();
     if (LevelManager* manager = LevelManager::Instance.Get())
@@ -105,8 +117,8 @@ void HomeScreen::StartLongerBtn() {
     if (SaveSystem::START_LONG_CURRENT_TIMES < SaveSystem::START_LONG_MAX_TIMES) {
         if (SaveSystem::CheckStartLongCost() && SaveSystem::BuyStartLonger()) {
             AudioManager::Click();
-            if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->ChangeTailLength(kStartLongerTail, true);
             SaveSystem::START_LONG_CURRENT_TIMES += 1;
+            LengthenForStoredPurchases(SaveSystem::START_LONG_CURRENT_TIMES);
         } else {
             AudioManager::ButtonFail();
         }

@@ -16,6 +16,8 @@
 
 namespace tt {
 
+class MermaidController;
+
 class HomeScreen : public Component {
 public:
     static constexpr float kStartLongerTail = 0.5f;  // tail added per start-longer purchase
@@ -44,6 +46,12 @@ public:
 
 private:
     void LoadUI();
+    // Gives the waiting mermaid the longer tail of `bought` stored purchases, adding only what
+    // she does not have yet.
+    static void LengthenForStoredPurchases(int bought);
+
+    static inline Handle<MermaidController> dressedMermaid_;  // the mermaid the purchases were added to
+    static inline int purchasesOnTail_ = 0;                     // how many purchases her tail shows
 };
 
 }  // namespace tt

@@ -152,6 +152,18 @@ TEST_F(HomeScreenTest, StartLongerIsKeptUntilTheRunStartsAndThenTwoAreAllowedAga
     EXPECT_EQ(wallet->Coins(), 500);
 }
 
+// Stored purchases lengthen a waiting mermaid once, however often a home screen is shown to her
+// in one scene, and a hand-edited count never buys more than the limit.
+TEST_F(HomeScreenTest, StoredStartLongerLengthensTheTailOnceAndAtMostTwice) {
+    PreferenceStore::SetInt(SaveSystem::PPK_START_LONG_BOUGHT, 1000);
+    Open(1, 0);
+    EXPECT_NEAR(tail->LengthMultiplier(), 1.6f, 1e-5f);
+    ui->LoadHomeScreen();
+    Frames(2);
+    EXPECT_NEAR(tail->LengthMultiplier(), 1.6f, 1e-5f) << "a second home screen adds nothing";
+    EXPECT_EQ(SaveSystem::START_LONG_CURRENT_TIMES, 2);
+}
+
 // Upgrades that cannot be saved are refused: the fail sound, the toast, no pearls taken, nothing
 // bought (the level, its price, the longer tail, the stored purchase).
 TEST_F(HomeScreenTest, UpgradesThatCannotBeSavedAreRefused) {
