@@ -100,9 +100,10 @@ std::shared_ptr<const Font> Font::FirstUsable(const std::vector<std::string>& ca
 }
 
 std::shared_ptr<const Font> Font::Default() {
+    // The content's copy is the same face as the system's Comfortaa: it comes before DejaVu.
     static const std::shared_ptr<const Font> font = FirstUsable(
-        {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-         kContentFont});
+        {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", kContentFont,
+         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
     return font;
 }
 

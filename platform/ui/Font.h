@@ -1,8 +1,8 @@
 // Font: a TrueType font with glyph atlases baked on first use at a few pixel sizes (ASCII,
 // Latin-1 and a few typographic marks). Text asks for the atlas nearest its on-screen size and
 // scales the glyphs from there. Metrics are per em: multiply by the font size.
-// The default font is Comfortaa Bold (fonts-comfortaa), falling back to DejaVu Sans Bold and
-// then to the content's own copy of Comfortaa Bold (kContentFont). Every font file is checked
+// The default font is Comfortaa Bold (fonts-comfortaa), falling back to the content's own copy
+// of it (kContentFont) and then to DejaVu Sans Bold. Every font file is checked
 // (FontCheck) before stb_truetype reads it: a damaged one is a ContentError, never a crash.
 // Depends on: Image, glm, FontCheck, stb_truetype (in the .cpp only).
 #pragma once
@@ -54,7 +54,7 @@ public:
     // The first of `candidates` (absolute, or relative to the asset root) that exists and reads;
     // a damaged one is logged and passed over. nullptr (with an error line) when none does.
     static std::shared_ptr<const Font> FirstUsable(const std::vector<std::string>& candidates);
-    // The default font: the system's Comfortaa or DejaVu, else the content font.
+    // The default font: the system's Comfortaa, else the content font, else the system's DejaVu.
     static std::shared_ptr<const Font> Default();
 
     float ascent() const { return ascent_; }    // baseline to the top of tall letters, per em

@@ -281,6 +281,14 @@ private:
                 if (f & 8) repeat += glyph.U8(at++);
                 for (size_t r = 0; r < repeat && i < points; ++r) flags[i++] = f;
             }
+            // stb starts a contour that begins off the curve from its next point: a contour of
+            // that one point alone would send it past the glyph's points.
+            for (int c = 0, first = 0; c < contours; ++c) {
+                const int e = glyph.U16(ends + 2 * c);
+                if (e == first && !(flags[static_cast<size_t>(first)] & 1))
+                    Fail(name + ": contour " + std::to_string(c) + " is one point off the curve");
+                first = e + 1;
+            }
             std::vector<int16_t> xs(points), ys(points);
             for (int axis = 0; axis < 2; ++axis) {
                 const uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;

@@ -147,6 +147,16 @@ TEST(FontCheck, ChangedBytesAtTableOffsetsAreRefusedWithTheirReason) {
              Put16(b, g + 12, 0);
          },
          "ends before the one before it"},
+        {"a lone point off the curve",
+         [](Bytes& b) {
+             // The first simple glyph's first contour becomes one point, and that point off the curve.
+             const size_t g = GlyphAt(b, FirstGlyph(b, [](int16_t contours) { return contours > 0; }));
+             const size_t contours = U16(b, g);
+             Put16(b, g + 10, 0);
+             const size_t flags = g + 10 + 2 * contours + 2 + U16(b, g + 10 + 2 * contours);
+             b[flags] = static_cast<unsigned char>(b[flags] & ~1u & ~8u);  // off the curve, not repeated
+         },
+         "contour 0 is one point off the curve"},
         {"composite part",
          [](Bytes& b) {
              const uint32_t composite = FirstGlyph(b, [](int16_t contours) { return contours < 0; });
