@@ -1,11 +1,11 @@
 // HairMaterial: one row of the hair colour catalogue (CharacterManager::hairsMaterial), sold in
 // the shop. The row at position k carries ID k.
-// Depends on: content (Reflect, Assets), render/Material, ui/Sprite, game/Level (the bound on prices).
+// Depends on: content (Reflect, Assets), render/Material, ui/Sprite, progress/Pearls (the bound on prices).
 #pragma once
-#include "game/Level.h"
 #include "platform/content/Assets.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Sprite.h"
+#include "progress/Pearls.h"
 
 namespace tt {
 

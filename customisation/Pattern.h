@@ -1,12 +1,12 @@
 // Pattern: one row of the tail pattern catalogue (CharacterManager::tailPatterns): the materials
 // of the mermaid's top, tail and fin, the look of the tail pickups that carry it, and its
 // picture for the shop and the prize screens. The row at position k carries ID k.
-// Depends on: content (Reflect, Assets), render/Material, ui/Sprite, game/Level (the bound on prices).
+// Depends on: content (Reflect, Assets), render/Material, ui/Sprite, progress/Pearls (the bound on prices).
 #pragma once
-#include "game/Level.h"
 #include "platform/content/Assets.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Sprite.h"
+#include "progress/Pearls.h"
 
 namespace tt {
 

@@ -1,16 +1,13 @@
 // Level: one row of the authored level table (LevelManager.Levels).
-// Depends on: content.
+// Depends on: content, progress/Pearls (the bound on rewards).
 #pragma once
 #include <string>
 
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"
+#include "progress/Pearls.h"
 
 namespace tt {
-
-// The most pearls one authored reward or price may be: every sum the game makes of them (a
-// reward times the step multiplier, a wallet holding several) stays far inside int.
-inline constexpr int kMaxAuthoredPearls = 1000000;
 
 struct Level {
     std::string name;              // authoring name

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/content/Reflect.h"
+#include "progress/Pearls.h"
 #include "platform/core/Component.h"
 
 namespace tt {
@@ -60,7 +61,7 @@ public:
     static void UnsubscribeCoinsUpdated(int token);
 
     void Awake() override;
-    static void Reflect(Fields<CoinManager>& f) { f.Field("initialCoins", &CoinManager::initialCoins); }
+    static void Reflect(Fields<CoinManager>& f) { f.Field("initialCoins", &CoinManager::initialCoins, Between(0, kMaxAuthoredPearls)); }
 
 private:
     void StoreAndNotify();
