@@ -15,6 +15,16 @@ enum ExitCode : int {
     kExitSoakFailed = 4,    // a soak run left the saved state broken
 };
 
+// The whole run: StartApp, StepApp until it says the run has ended, FinishApp.
 int RunApp(const Options& options);
+
+// The same run in three parts, for a loop the app does not own (a browser calls one step per
+// animation frame). StartApp returns -1 when there are frames to run, else the exit code (the
+// run ended before its first frame, as --validate does); StepApp runs one pass of the loop and
+// returns false once the run has ended; FinishApp writes the reports, dumps and screenshots,
+// shuts everything down and returns the exit code.
+int StartApp(const Options& options);
+bool StepApp();
+int FinishApp();
 
 }  // namespace tt

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/storage/StorageEvents.h"
 
 namespace tt {
 namespace fs = std::filesystem;
@@ -115,6 +116,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view text) {
     if (!SyncFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path())) {
         Log::Warning("cannot flush folder of " + file.string() + ": " + ErrnoText());
     }
+    StorageEvents::Committed();
     return true;
 }
 

@@ -67,8 +67,10 @@ std::shared_ptr<const Font> Font::FromFile(const std::string& file) {
 
 std::shared_ptr<const Font> Font::Default() {
     static const std::shared_ptr<const Font> font = []() -> std::shared_ptr<const Font> {
-        for (const char* candidate : {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+        // The system's fonts, or, where there are none (a browser), the copy staged under the asset root.
+        for (std::string candidate : {std::string("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"),
+                                      std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
+                                      (Assets::Root() / "fonts/Comfortaa-Bold.ttf").string()}) {
             if (!std::filesystem::exists(candidate)) continue;
             try {
                 return FromFile(candidate);
