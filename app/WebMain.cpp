@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/StateDump.h"
 #include "platform/storage/StorageEvents.h"
 
 namespace {
@@ -47,6 +48,15 @@ void Step() {
 }
 
 }  // namespace
+
+// The page's door for the browser tests: the state dump of the running game, written to `path`
+// in the page's file system (Module.ccall('tidetail_dump_state', 'number', ['string'], [path])).
+extern "C" EMSCRIPTEN_KEEPALIVE int tidetail_dump_state(const char* path) {
+    std::string why;
+    if (tt::WriteStateDump(path, why)) return 1;
+    std::fprintf(stderr, "tidetail: %s\n", why.c_str());
+    return 0;
+}
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
