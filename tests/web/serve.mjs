@@ -1,6 +1,7 @@
 // A static server for the staged site on the loopback address, for scripts/web and the browser
-// tests: the right types for .wasm and the manifest, gzip where the browser takes it (as any
-// real host serves these files), no caching headers, and a count of the bytes it sent.
+// tests: the right types for .wasm and the manifest, gzip where the browser takes it (compressed
+// once, on the first request of a file, as a host serves precompressed files), no caching
+// headers, and a count of the bytes it sent.
 //   node serve.mjs DIR [PORT]     (PORT 0 or none: any free port; prints the address)
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
@@ -18,6 +19,16 @@ export async function serve(root, port = 0, host = '127.0.0.1') {
   const folder = resolve(root);
   const stats = { bytes: 0, requests: [] };
   const gzipCache = new Map();
+  // The game's large files are compressed before the first request, so no page waits for it.
+  for (const name of ['tidetail.wasm', 'tidetail.data', 'tidetail.js']) {
+    try {
+      const file = join(folder, name);
+      const body = await readFile(file);
+      gzipCache.set(file + ':' + body.length, gzipSync(body, { level: 9 }));
+    } catch {
+      // a site without the game (a test of the page alone) serves what it has
+    }
+  }
   const server = createServer(async (request, response) => {
     try {
       let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);

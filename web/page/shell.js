@@ -17,7 +17,9 @@
   const fill = document.getElementById('fill');
   const message = document.getElementById('message');
   const test = window.TIDETAIL_TEST || null;
-  const page = (window.tidetailPage = { state: 'loading', flushes: 0, exitCode: null, firstFrameMs: null });
+  // What the page shows of itself to the tests and the benchmark; `marks` are ms since the request.
+  const page = (window.tidetailPage = { state: 'loading', flushes: 0, exitCode: null, firstFrameMs: null, marks: {} });
+  const mark = (name) => { page.marks[name] = Math.round(performance.now()); };
 
   function stop(state, text) {
     page.state = state;
@@ -119,6 +121,7 @@
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       preRun: [() => {
+        mark('preRun');
         FS.mkdir(kDataFolder);
         FS.mount(IDBFS, {}, kDataFolder);
         writeTestFiles();
@@ -133,7 +136,9 @@
         const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
         if (m) setProgress(Number(m[1]), Number(m[2]));
       },
+      onRuntimeInitialized: () => mark('runtime'),
       tidetailStarted: () => {
+        mark('started');
         page.state = 'running';
         // The first frame is drawn in the next animation frame; it is on screen in the one after.
         requestAnimationFrame(() => requestAnimationFrame(() => {
@@ -150,6 +155,7 @@
         flush();
       },
     };
+    mark('load');
     const script = document.createElement('script');
     script.src = 'tidetail.js';
     script.onerror = () => stop('failed', 'The game could not be loaded. Check the connection and reload.');
