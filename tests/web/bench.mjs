@@ -46,12 +46,11 @@ for (let i = 0; i < loads; ++i) {
   const session = await openBrowser();
   const phone = await openPhone(session, { test: { args: ['--headless', '--autoplay', '--data-dir', '/run-data'], files: {} } });
   await phone.page.goto(session.url);
-  await phone.page.waitForFunction(() => window.tidetailPage.state === 'running', { timeout: 30000, polling: 20 });
-  const started = await phone.page.evaluate(() => performance.now());
   await phone.page.waitForFunction(() => window.tidetailPage.state === 'finished', { timeout: 240000, polling: 50 });
-  const ended = await phone.page.evaluate(() => performance.now());
+  const marks = await phone.page.evaluate(() => window.tidetailPage.marks);
   const frames = await phone.page.evaluate(() => Module.ccall('tidetail_dump_state', 'number', ['string'], ['/tmp/b.json'])
     && JSON.parse(FS.readFile('/tmp/b.json', { encoding: 'utf8' })).frame);
+  const [started, ended] = [marks.started, marks.finished];
   figures.headlessFrames = frames;
   figures.headlessMsPerFrame = (ended - started) / frames;
   await session.close();

@@ -150,6 +150,7 @@
         if (!flushTimer) flushTimer = setTimeout(flush, kFlushDelayMs);
       },
       tidetailFinished: (code) => {
+        mark('finished');
         page.exitCode = code;
         page.state = 'finished';
         flush();
