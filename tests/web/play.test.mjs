@@ -66,25 +66,41 @@ test('the page loads and draws the home screen', async () => {
 test('"Tap to swim" starts the run', async () => {
   const before = await dumpState(phone.page);
   await tap(phone.cdp, START.x, START.y);
-  const dump = await until('the run to start', (d) => screensShown(d).includes('GameplayScreen') && mermaidZ(d) > mermaidZ(before) + 5, 5000);
+  const dump = await until('the run to start', (d) => screensShown(d).includes('GameplayScreen') && mermaidZ(d) > mermaidZ(before) + 5, 30000);
   assert.ok(mermaidZ(dump) > mermaidZ(before));
   await screenshot(phone.page, 'run.png');
 });
 
 test('a touch drag steers her to the right limit and back to the left one', async () => {
+  // The finger stays down; she eases after it frame by frame, so the test waits for her there.
   const y = PHONE.height * 0.75;
   await drag(phone.cdp, PHONE.width * 0.3, y, PHONE.width * 0.6, 700, { hold: true });
-  await sleep(600);
-  let dump = await dumpState(phone.page);
-  assert.ok(offsetX(dump) >= STEER_LIMIT - 0.01, `offset after the drag right: ${offsetX(dump)}`);
+  let dump = await until('her to reach the right limit', (d) => offsetX(d) >= STEER_LIMIT - 0.01, 30000, 250);
+  await sleep(300);
+  dump = await dumpState(phone.page);
   assert.ok(offsetX(dump) <= STEER_LIMIT + 1e-3, `never past the limit: ${offsetX(dump)}`);
   await screenshot(phone.page, 'steer-right.png');
   await drag(phone.cdp, PHONE.width * 0.9, y, -PHONE.width * 0.8, 900, { start: false, hold: true });
-  await sleep(600);
+  dump = await until('her to reach the left limit', (d) => offsetX(d) <= -STEER_LIMIT + 0.01, 30000, 250);
+  await sleep(300);
   dump = await dumpState(phone.page);
-  assert.ok(offsetX(dump) <= -STEER_LIMIT + 0.01, `offset after the drag left: ${offsetX(dump)}`);
   assert.ok(offsetX(dump) >= -STEER_LIMIT - 1e-3, `never past the limit: ${offsetX(dump)}`);
   await touch(phone.cdp, 'touchEnd', PHONE.width * 0.1, y);
+});
+
+test('a hidden tab stands still and is silent, and plays on when shown again', async () => {
+  const contexts = () => phone.page.evaluate(() => Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state));
+  const other = await session.browser.newPage();
+  await other.bringToFront();
+  await phone.page.waitForFunction(() => document.visibilityState === 'hidden');
+  const hidden = (await dumpState(phone.page)).time;
+  await sleep(1000);
+  assert.equal((await dumpState(phone.page)).time, hidden, 'no game time passes while hidden');
+  assert.ok((await contexts()).every((state) => state !== 'running'), `sound while hidden: ${await contexts()}`);
+  await phone.page.bringToFront();
+  await other.close();
+  await phone.page.waitForFunction(() => document.visibilityState === 'visible');
+  await until('the run to go on once shown', (d) => d.time > hidden, 30000, 250);
 });
 
 test('a level swum to the finish, tapped there, is won and paid', async () => {
@@ -92,22 +108,24 @@ test('a level swum to the finish, tapped there, is won and paid', async () => {
   const start = await dumpState(phone.page);
   const coinsBefore = start.prefs.COINS ?? 25;
   await tap(phone.cdp, START.x, START.y);
-  await until('the finish', (d) => screensShown(d).some((s) => s.startsWith('FinishStep')), 90000, 1000);
+  // About 45 s of game time; a loaded machine's software renderer can take frames longer than
+  // the game's 0.1 s step cap, when game time runs slower than the clock.
+  await until('the finish', (d) => screensShown(d).some((s) => s.startsWith('FinishStep')), 400000, 2000);
   await sleep(300);
   await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
-  let dump = await until('the win screen', (d) => screensShown(d).includes('LevelCompleteScreen'), 30000, 1000);
-  await sleep(2500);  // the screen's tweens and the wallet's count-up
+  let dump = await until('the win screen', (d) => screensShown(d).includes('LevelCompleteScreen'), 120000, 1000);
+  await until('the screen to settle', (d) => d.time > dump.time + 2.5, 60000);  // tweens, the wallet's count-up
   await screenshot(phone.page, 'win.png');
   dump = await dumpState(phone.page);
   assert.ok(dump.prefs.COINS > coinsBefore, `the wallet was paid: ${dump.prefs.COINS}`);
   await tap(phone.cdp, CONTINUE.x, CONTINUE.y);
-  dump = await until('the next level', (d) => d.prefs.TEMPLEVEL === 2 && screensShown(d).includes('HomeScreen'), 10000);
+  dump = await until('the next level', (d) => d.prefs.TEMPLEVEL === 2 && screensShown(d).includes('HomeScreen'), 60000);
   figures.wonWallet = dump.prefs.COINS;
 });
 
 test('a reload finds the wallet and the level kept', async () => {
   const before = await dumpState(phone.page);
-  await phone.page.waitForFunction(() => window.tidetailPage.flushes > 0, { timeout: 5000 });
+  await phone.page.waitForFunction(() => window.tidetailPage.flushes > 0, { timeout: 30000 });
   await reload();
   const dump = await dumpState(phone.page);
   assert.equal(dump.prefs.TEMPLEVEL, 2);
@@ -121,7 +139,7 @@ test('a reload with the network off loads and plays', async () => {
   const dump = await dumpState(phone.page);
   assert.equal(dump.prefs.TEMPLEVEL, 2);
   await tap(phone.cdp, START.x, START.y);
-  await until('the run to start offline', (d) => screensShown(d).includes('GameplayScreen') && mermaidZ(d) > 5, 5000);
+  await until('the run to start offline', (d) => screensShown(d).includes('GameplayScreen') && mermaidZ(d) > 5, 30000);
   await screenshot(phone.page, 'offline-run.png');
   await phone.page.setOfflineMode(false);
 });

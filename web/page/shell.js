@@ -92,8 +92,15 @@
       }
     });
   }
+  // A hidden page gets no animation frames, so the game learns of it only when it is back; its
+  // sound stops here at once (and its data folder is copied).
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') flush();
+    if (document.visibilityState === 'hidden') {
+      for (const context of audioContexts) if (context.state === 'running') context.suspend();
+      flush();
+    } else {
+      unlockAudio();
+    }
   });
   window.addEventListener('pagehide', flush);
 
