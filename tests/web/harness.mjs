@@ -18,8 +18,9 @@ const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// One browser with one served site; close() ends both and removes the profile.
-export async function openBrowser() {
+// One browser with one served site; close() ends both and removes the profile. `extraArgs` are
+// more Chromium switches (a test of a browser without WebGL 2).
+export async function openBrowser({ extraArgs = [] } = {}) {
   mkdirSync(OUT, { recursive: true });
   const site = await serve(SITE);
   const profile = mkdtempSync(join(tmpdir(), 'tidetail-chromium-'));
@@ -27,6 +28,7 @@ export async function openBrowser() {
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   const browser = await puppeteer.launch({
     executablePath: process.env.TIDETAIL_CHROMIUM || '/usr/bin/chromium', headless: true, args, userDataDir: profile,
   });
