@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/Autoplay.h"
@@ -69,16 +71,36 @@ int StartScene(const Options& options) {
     return index;
 }
 
-}  // namespace
+// One run of the app from start to finish; StartApp makes it, StepApp drives it, FinishApp ends it.
+struct AppRun {
+    const Options options;               // the command line, kept for the steps and the finish
+    unsigned long long seed = 0;         // the run's seed (the game's, the bot's and the soak's)
+    std::optional<ScriptRunner> script;  // the automation script, if any
+    std::optional<GameHost> host;        // the window, input and rendering
+    std::optional<Autoplay> bot;         // the playtest bot, with --autoplay
+    std::optional<Soak> soak;            // the soak, with --soak
+    double endAt = -1.0;                 // game time at which the run ends; negative: no such end
+    std::chrono::steady_clock::time_point last;  // the previous frame's start, in a window
+    int exitCode = kExitOk;              // what the run ends with so far
+    bool running = false;                // StepApp has frames to run
 
-int RunApp(const Options& options) {
+    explicit AppRun(const Options& o) : options(o) {}
+};
+
+std::unique_ptr<AppRun>& Current() {
+    static std::unique_ptr<AppRun> run;
+    return run;
+}
+
+// Everything before the first frame; -1 when the loop is to run, otherwise the exit code.
+int Start(AppRun& run) {
+    const Options& options = run.options;
     Log::SetEchoLevel(options.verbose ? LogLevel::Debug : (options.headless ? LogLevel::Warning : LogLevel::Info));
-    const unsigned long long seed =
-        options.seed ? *options.seed
-                     : (options.headless ? 12345ull
-                                         : static_cast<unsigned long long>(
-                                               std::chrono::steady_clock::now().time_since_epoch().count()));
-    Random::Seed(seed);
+    run.seed = options.seed ? *options.seed
+                            : (options.headless ? 12345ull
+                                                : static_cast<unsigned long long>(
+                                                      std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::Seed(run.seed);
     RegisterEverything();
     Assets::SetRoot(options.contentDir.empty() ? DefaultContentDir() : std::filesystem::path(options.contentDir));
 
@@ -91,7 +113,6 @@ int RunApp(const Options& options) {
     }
 
     // The script is read before anything runs, so a broken one changes nothing.
-    std::optional<ScriptRunner> script;
     if (!options.script.empty()) {
         std::ifstream in(options.script);
         if (!in) {
@@ -106,7 +127,7 @@ int RunApp(const Options& options) {
             std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
             return kExitScriptError;
         }
-        script.emplace(std::move(*commands));
+        run.script.emplace(std::move(*commands));
     }
 
     DataDirectory::SetRoot(options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir));
@@ -120,12 +141,11 @@ int RunApp(const Options& options) {
     PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
     // Headless runs are silent but still record every sound the game plays.
     AudioDevice::Open(options.headless ? AudioDevice::Mode::Null : AudioDevice::Mode::Auto);
-    GameHost host(options.headless);
-    if (script)
-        for (auto& pref : script->TakeLeadingPreferences())
+    GameHost& host = run.host.emplace(options.headless);
+    if (run.script)
+        for (auto& pref : run.script->TakeLeadingPreferences())
             host.SetPreference(pref.words[0], static_cast<int>(pref.number));
 
-    int exitCode = kExitOk;
     try {
         Runtime::SetBuildList(LoadBuildList());
         Runtime::SetSceneBuilder([](Scene& scene, const BuildEntry& entry) { PopulateScene(scene, entry.file); });
@@ -141,66 +161,116 @@ int RunApp(const Options& options) {
 
         // The bot plays along with a script (whose leading prefs, such as the level, came first);
         // by itself it stops after the first result, with --seconds it goes on until then.
-        std::optional<Autoplay> bot;
-        if (options.autoplay) bot.emplace(seed, options.seconds.has_value() || options.soakRuns > 0);
+        if (options.autoplay) run.bot.emplace(run.seed, options.seconds.has_value() || options.soakRuns > 0);
         // A soak lets the bot play run after run at levels it chooses, checking the saved state.
-        std::optional<Soak> soak;
-        if (options.soakRuns > 0) soak.emplace(seed, options.soakRuns);
+        if (options.soakRuns > 0) run.soak.emplace(run.seed, options.soakRuns);
 
         // A headless run ends with its bot, its script, its --seconds, or after a default span.
-        double endAt = options.seconds ? *options.seconds
-                                       : ((bot || script || !options.headless) ? -1.0 : kHeadlessDefaultSeconds);
-        auto last = std::chrono::steady_clock::now();
-        while (!host.quitRequested()) {
-            if (script) {
-                ScriptError error;
-                if (!script->BeforeFrame(host, error)) {
-                    std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
-                    exitCode = kExitScriptError;
-                    break;
-                }
-                if (host.quitRequested()) break;
-                if (script->finished() && !options.seconds && options.headless && !bot) break;
-            }
-            if (bot) {
-                bot->BeforeFrame(host);
-                if (bot->finished()) break;
-                if (bot->stuck()) {
-                    exitCode = kExitScriptError;
-                    break;
-                }
-            }
-            if (soak) {
-                soak->BeforeFrame(*bot);
-                if (soak->finished()) break;
-            }
-            float frame = kHeadlessFrame;
-            if (!options.headless) {
-                // In a window time is real, but a stall never becomes one huge step; while the
-                // window is away the game stands still.
-                host.PollWindowEvents();
-                auto now = std::chrono::steady_clock::now();
-                frame = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-                last = now;
-                if (host.backgrounded()) {
-                    SDL_Delay(50);
-                    continue;
-                }
-            }
-            Runtime::Frame(frame);
-            if (endAt >= 0 && Time::time + 1e-9 >= endAt) break;
-        }
-        if (soak) {
-            std::fputs(soak->Report().c_str(), stdout);
-            if (!soak->failures().empty() && exitCode == kExitOk) exitCode = kExitSoakFailed;
-        } else if (bot) {
-            std::fputs(bot->Report().c_str(), stdout);
-        }
-        std::fflush(stdout);
-        if (bot && bot->stuck()) std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", bot->stuckReason().c_str());
+        run.endAt = options.seconds ? *options.seconds
+                                    : ((run.bot || run.script || !options.headless) ? -1.0 : kHeadlessDefaultSeconds);
+        run.last = std::chrono::steady_clock::now();
     } catch (const ContentError& e) {
         std::fprintf(stderr, "tidetail: content error: %s\n", e.what());
-        exitCode = kExitContentError;
+        run.exitCode = kExitContentError;
+        return -1;  // the finish still shuts everything down
+    }
+    run.running = true;
+    return -1;
+}
+
+// One pass of the loop; false once the run has ended.
+bool Step(AppRun& run) {
+    const Options& options = run.options;
+    GameHost& host = *run.host;
+    if (host.quitRequested()) return false;
+    if (run.script) {
+        ScriptError error;
+        if (!run.script->BeforeFrame(host, error)) {
+            std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+            run.exitCode = kExitScriptError;
+            return false;
+        }
+        if (host.quitRequested()) return false;
+        if (run.script->finished() && !options.seconds && options.headless && !run.bot) return false;
+    }
+    if (run.bot) {
+        run.bot->BeforeFrame(host);
+        if (run.bot->finished()) return false;
+        if (run.bot->stuck()) {
+            run.exitCode = kExitScriptError;
+            return false;
+        }
+    }
+    if (run.soak) {
+        run.soak->BeforeFrame(*run.bot);
+        if (run.soak->finished()) return false;
+    }
+    float frame = kHeadlessFrame;
+    if (!options.headless) {
+        // In a window time is real, but a stall never becomes one huge step; while the
+        // window is away the game stands still.
+        host.PollWindowEvents();
+        auto now = std::chrono::steady_clock::now();
+        frame = std::min(0.1f, std::chrono::duration<float>(now - run.last).count());
+        run.last = now;
+        if (host.backgrounded()) {
+#ifndef __EMSCRIPTEN__
+            SDL_Delay(50);  // the browser stops calling a hidden page by itself
+#endif
+            return true;
+        }
+    }
+    Runtime::Frame(frame);
+    return !(run.endAt >= 0 && Time::time + 1e-9 >= run.endAt);
+}
+
+}  // namespace
+
+int StartApp(const Options& options) {
+    auto& run = Current();
+    run = std::make_unique<AppRun>(options);
+    int early = Start(*run);
+    if (early >= 0) {
+        if (run->host) {
+            Runtime::SetHost(nullptr);
+            Runtime::Shutdown();
+            AudioDevice::Close();
+            PreferenceStore::Close();
+        }
+        run.reset();
+    }
+    return early;
+}
+
+bool StepApp() {
+    AppRun* run = Current().get();
+    if (!run || !run->running) return false;
+    try {
+        if (!Step(*run)) run->running = false;
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "tidetail: content error: %s\n", e.what());
+        run->exitCode = kExitContentError;
+        run->running = false;
+    }
+    return run->running;
+}
+
+int FinishApp() {
+    auto& current = Current();
+    if (!current) return kExitOk;
+    AppRun& run = *current;
+    const Options& options = run.options;
+    GameHost& host = *run.host;
+    int exitCode = run.exitCode;
+    if (exitCode != kExitContentError) {
+        if (run.soak) {
+            std::fputs(run.soak->Report().c_str(), stdout);
+            if (!run.soak->failures().empty() && exitCode == kExitOk) exitCode = kExitSoakFailed;
+        } else if (run.bot) {
+            std::fputs(run.bot->Report().c_str(), stdout);
+        }
+        std::fflush(stdout);
+        if (run.bot && run.bot->stuck()) std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", run.bot->stuckReason().c_str());
     }
 
     if (exitCode == kExitOk || exitCode == kExitScriptError) {
@@ -214,7 +284,16 @@ int RunApp(const Options& options) {
     Runtime::Shutdown();
     AudioDevice::Close();
     PreferenceStore::Close();
+    current.reset();
     return exitCode;
+}
+
+int RunApp(const Options& options) {
+    int early = StartApp(options);
+    if (early >= 0) return early;
+    while (StepApp()) {
+    }
+    return FinishApp();
 }
 
 }  // namespace tt

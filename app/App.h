@@ -16,6 +16,16 @@ enum ExitCode : int {
     kExitDataInUse = 5,     // another copy of the game holds the data folder; nothing was written
 };
 
+// The whole run: StartApp, StepApp until it says the run has ended, FinishApp.
 int RunApp(const Options& options);
+
+// The same run in three parts, for a loop the app does not own (a browser calls one step per
+// animation frame). StartApp returns -1 when there are frames to run, else the exit code (the
+// run ended before its first frame, as --validate does); StepApp runs one pass of the loop and
+// returns false once the run has ended; FinishApp writes the reports, dumps and screenshots,
+// shuts everything down and returns the exit code.
+int StartApp(const Options& options);
+bool StepApp();
+int FinishApp();
 
 }  // namespace tt

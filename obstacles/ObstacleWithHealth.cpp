@@ -1,6 +1,8 @@
 #include "obstacles/ObstacleWithHealth.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "mermaid/MermaidController.h"
 #include "platform/core/GameObject.h"
@@ -17,8 +19,17 @@ namespace {
 // The shortest decimal text that reads back as `value` (100 gives "100", 19.5 gives "19.5").
 std::string Decimal(float value) {
     char text[32];
+#ifdef __EMSCRIPTEN__
+    // This libc++ has no float to_chars: the fewest significant digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
+#else
     auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+#endif
 }
 }  // namespace
 

@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>  // OpenAL over WebAudio: no extension header, pausing is the context's
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -154,6 +158,15 @@ bool OpenALBackend::IsPlaying(VoiceId voice) const {
 }
 
 void OpenALBackend::SetPaused(bool paused) {
+#ifdef __EMSCRIPTEN__
+    // A hidden page's sound stops with its WebAudio contexts and resumes with them.
+    EM_ASM({
+        for (var id in AL.contexts) {
+            var context = AL.contexts[id];
+            if (context && context.audioCtx) $0 ? context.audioCtx.suspend() : context.audioCtx.resume();
+        }
+    }, paused ? 1 : 0);
+#else
     if (!canPause_) {
         if (paused) Log::Warning("audio: this OpenAL device cannot pause; sounds keep playing");
         return;
@@ -162,6 +175,7 @@ void OpenALBackend::SetPaused(bool paused) {
     auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(Device(device_), "alcDeviceResumeSOFT"));
     if (paused && pause) pause(Device(device_));
     if (!paused && resume) resume(Device(device_));
+#endif
 }
 
 void OpenALBackend::SetMuted(bool muted) { alListenerf(AL_GAIN, muted ? 0.0f : 1.0f); }

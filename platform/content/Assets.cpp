@@ -1,8 +1,6 @@
 #include "platform/content/Assets.h"
 
 #include <fstream>
-#include <sstream>
-#include <vector>
 
 namespace tt {
 namespace {
@@ -99,9 +97,19 @@ std::string Assets::ReadText(const std::string& relative) {
         throw ContentError(relative, "", "asset paths are relative to the asset root and stay inside it");
     std::ifstream in(PathOf(relative), std::ios::binary);
     if (!in) throw ContentError(relative, "", "cannot open " + PathOf(relative).string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // One read of the whole file: copying through the stream buffer costs ten times as much in
+    // WebAssembly, where every content file is read at start-up.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.seekg(0, std::ios::beg);
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) throw ContentError(relative, "", "cannot read " + PathOf(relative).string());
+    return text;
 }
 
 Json Assets::ReadJson(const std::string& relative) {

@@ -16,7 +16,11 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
         if (error) *error = why + ": " + SDL_GetError();
         return nullptr;
     };
+#ifdef __EMSCRIPTEN__
+    const char* wanted = nullptr;  // a browser has one surface, the page's canvas, headless or not
+#else
     const char* wanted = options.headless ? "offscreen" : nullptr;
+#endif
     // The video driver is chosen when the subsystem starts; restart it if it runs the wrong one.
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const char* current = SDL_GetCurrentVideoDriver();
@@ -97,6 +101,9 @@ void RenderDevice::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT_MINIMIZED: background(true); break;
+#ifdef __EMSCRIPTEN__
+        case SDL_WINDOWEVENT_HIDDEN: background(true); break;  // the page's tab is hidden
+#endif
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: background(false); break;
         case SDL_WINDOWEVENT_CLOSE: events_.quit = true; break;

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/Journal.h"
 
 namespace tt {
@@ -31,6 +35,7 @@ Rumble RumbleOf(HapticKind kind) {
     return {0, 0, 0};
 }
 
+#ifndef __EMSCRIPTEN__
 // The first attached game controller, opened on demand. Looked up by SDL's own bookkeeping each
 // time rather than cached, so a controller pulled out or an SDL restart never leaves a stale pointer.
 SDL_GameController* FirstController() {
@@ -42,16 +47,24 @@ SDL_GameController* FirstController() {
     }
     return nullptr;
 }
+#endif
 
 }  // namespace
 
 void Haptics::Play(HapticKind kind, bool rumble) {
     Journal::Record("haptics", {{"kind", KindName(kind)}, {"rumble", rumble}, {"enabled", g_enabled}});
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates through navigator.vibrate (absent on desktops and iPhones).
+    if (g_enabled && rumble) {
+        EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, static_cast<int>(RumbleOf(kind).durationMs));
+    }
+#else
     if (!g_enabled || !rumble || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
     if (SDL_GameController* pad = FirstController()) {
         Rumble pulse = RumbleOf(kind);
         SDL_GameControllerRumble(pad, pulse.low, pulse.high, pulse.durationMs);  // unsupported pads just refuse
     }
+#endif
 }
 
 void Haptics::SetEnabled(bool on) { g_enabled = on; }

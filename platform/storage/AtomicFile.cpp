@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/WritePoints.h"
+#include "platform/storage/StorageEvents.h"
 
 namespace tt {
 namespace fs = std::filesystem;
@@ -136,6 +137,7 @@ bool AtomicFile::Install(const Prepared& prepared) {
     // The new content is in place; a folder that cannot be flushed only weakens power-loss safety.
     const fs::path folder = prepared.target.parent_path().empty() ? fs::path(".") : prepared.target.parent_path();
     if (!SyncFolder(folder)) Log::Warning("cannot flush folder of " + prepared.target.string() + ": " + ErrnoText());
+    StorageEvents::Committed();
     return true;
 }
 

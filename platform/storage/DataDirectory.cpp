@@ -14,6 +14,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/StorageEvents.h"
 
 namespace tt {
 namespace fs = std::filesystem;
@@ -149,6 +150,7 @@ bool DataDirectory::Delete(std::string_view name) {
     }
     bool removed = fs::remove(file, ec);
     if (ec) Log::Error("cannot delete " + file.string() + ": " + ec.message());
+    if (removed) StorageEvents::Committed();
     return removed;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/WritePoints.h"
+#include "platform/storage/StorageEvents.h"
 
 namespace tt {
 namespace fs = std::filesystem;
@@ -162,8 +163,15 @@ OpenOutcome TryOpen(Store& s, std::string& why) {
     sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
 
     std::string mode;
+#ifdef __EMSCRIPTEN__
+    // A browser's files live in memory and reach IndexedDB as whole-folder copies: the write-ahead
+    // log needs shared memory it lacks, and a rollback journal, gone after each commit, leaves
+    // every copy taken between two commits whole.
+    if ((rc = RunStatement(s.db, "PRAGMA journal_mode=DELETE", &mode)) != SQLITE_OK) return fail(rc);
+#else
     if ((rc = RunStatement(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal") Log::Warning("preferences: write-ahead log unavailable, using journal mode " + mode);
+#endif
     if ((rc = RunStatement(s.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     if ((rc = RunStatement(s.db, kSchema)) != SQLITE_OK) return fail(rc);
     if ((rc = RunStatement(s.db, kPendingSchema)) != SQLITE_OK) return fail(rc);
@@ -275,7 +283,10 @@ bool Commit(sqlite3_stmt* statement, Describer&& what) {
     std::string why = rc == SQLITE_DONE ? std::string() : Describe(s.db, rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        StorageEvents::Committed();
+        return true;
+    }
     Log::Error("preferences: " + what() + " was not saved (" + why + "); kept in memory for this run");
     return false;
 }
@@ -315,6 +326,7 @@ int DropPending(Store& s, const std::vector<std::string>& names) {
         rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    else StorageEvents::Committed();
     return rc;
 }
 
@@ -474,6 +486,7 @@ bool PreferenceStore::CommitTogether(const std::vector<std::pair<std::string, in
     }
     for (const auto& [key, value] : ints) s.cache[key] = value;
     for (const auto& [name, text] : files) s.held[name] = text;
+    StorageEvents::Committed();
     return true;
 }
 
