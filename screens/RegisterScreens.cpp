@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentTypes.h"
 #include "platform/content/Operations.h"
+#include "presentation/TailLossEffect.h"
 #include "presentation/VFXController.h"
 #include "screens/FailScreen.h"
 #include "screens/GameplayScreen.h"
@@ -18,6 +19,7 @@ void RegisterScreenTypes() {
     ComponentTypes::Register<FailScreen>("FailScreen");
     ComponentTypes::Register<PopIn>("PopIn");
     ComponentTypes::Register<VFXController>("VFXController");
+    ComponentTypes::Register<TailLossEffect>("TailLossEffect");
     Operations::Bind<HomeScreen>("HomeScreen.StartGame", &HomeScreen::StartGame);
     Operations::Bind<HomeScreen>("HomeScreen.OpenShop", &HomeScreen::OpenShop);
     Operations::Bind<HomeScreen>("HomeScreen.UpgradeStrengthBtn", &HomeScreen::UpgradeStrengthBtn);
