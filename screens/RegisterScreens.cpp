@@ -2,6 +2,8 @@
 
 #include "platform/content/ComponentTypes.h"
 #include "platform/content/Operations.h"
+#include "presentation/AmbientMotion.h"
+#include "presentation/Caustics.h"
 #include "presentation/TailLossEffect.h"
 #include "presentation/VFXController.h"
 #include "screens/FailScreen.h"
@@ -20,6 +22,8 @@ void RegisterScreenTypes() {
     ComponentTypes::Register<PopIn>("PopIn");
     ComponentTypes::Register<VFXController>("VFXController");
     ComponentTypes::Register<TailLossEffect>("TailLossEffect");
+    ComponentTypes::Register<Caustics>("Caustics");
+    ComponentTypes::Register<AmbientMotion>("AmbientMotion");
     Operations::Bind<HomeScreen>("HomeScreen.StartGame", &HomeScreen::StartGame);
     Operations::Bind<HomeScreen>("HomeScreen.OpenShop", &HomeScreen::OpenShop);
     Operations::Bind<HomeScreen>("HomeScreen.UpgradeStrengthBtn", &HomeScreen::UpgradeStrengthBtn);

@@ -97,7 +97,7 @@ def body_parts():
     for i in range(steps + 1):
         z = top + (bottom - top) * i / steps
         rx, rb, rf = smooth(list(reversed(tail)), z)
-        length = (top - z) / 0.42  # square scales where the tail is widest
+        length = (top - z) / (top - bottom)  # 0 at the waist to 1 at the tip: a pattern runs the whole tail
         rows.append(ring(scales, z, rx, rb, rf, length, tail_weights(z)))
     scales.grid(rows[::-1])  # from the tip up, so the faces look outward
     scales.fan(rows[-1], scales.vertex(model((0, 0, bottom - 0.05)), (0.5, length), {"T8": 1.0}), flip=True)
