@@ -9,6 +9,7 @@
 
 #include "platform/render/GltfModel.h"
 
+#include <cstring>
 #include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -37,24 +38,29 @@ public:
         int components = 0;
         int type = 0;
         bool normalized = false;
+        // Component c of element i, read byte-wise so a file's odd alignment is never a fault.
+        template <class T> T Raw(size_t i, int c) const {
+            T v;
+            std::memcpy(&v, data + i * stride + sizeof(T) * static_cast<size_t>(c), sizeof(T));
+            return v;
+        }
         float Get(size_t i, int c) const {
-            const uint8_t* p = data + i * stride;
             switch (type) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: return reinterpret_cast<const float*>(p)[c];
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Scale(p[c], 255.0f);
-                case TINYGLTF_COMPONENT_TYPE_BYTE: return Scale(reinterpret_cast<const int8_t*>(p)[c], 127.0f);
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Scale(reinterpret_cast<const uint16_t*>(p)[c], 65535.0f);
-                case TINYGLTF_COMPONENT_TYPE_SHORT: return Scale(reinterpret_cast<const int16_t*>(p)[c], 32767.0f);
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(reinterpret_cast<const uint32_t*>(p)[c]);
+                case TINYGLTF_COMPONENT_TYPE_FLOAT: return Raw<float>(i, c);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Scale(Raw<uint8_t>(i, c), 255.0f);
+                case TINYGLTF_COMPONENT_TYPE_BYTE: return Scale(Raw<int8_t>(i, c), 127.0f);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Scale(Raw<uint16_t>(i, c), 65535.0f);
+                case TINYGLTF_COMPONENT_TYPE_SHORT: return Scale(Raw<int16_t>(i, c), 32767.0f);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(Raw<uint32_t>(i, c));
             }
             return 0.0f;
         }
-        uint32_t Index(size_t i) const {
-            const uint8_t* p = data + i * stride;
+        uint32_t Index(size_t i) const { return Int(i, 0); }
+        uint32_t Int(size_t i, int c) const {
             switch (type) {
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[0];
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return *reinterpret_cast<const uint16_t*>(p);
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return *reinterpret_cast<const uint32_t*>(p);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Raw<uint8_t>(i, c);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Raw<uint16_t>(i, c);
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return Raw<uint32_t>(i, c);
             }
             return 0;
         }
@@ -154,7 +160,7 @@ public:
                     glm::vec4 w(0.0f);
                     for (int c = 0; c < 4; ++c) {
                         j[c] = static_cast<uint16_t>(joints->type == TINYGLTF_COMPONENT_TYPE_FLOAT ? joints->Get(i, c)
-                                                                                                  : RawInt(*joints, i, c));
+                                                                                                  : joints->Int(i, c));
                         w[c] = weights->Get(i, c);
                     }
                     float sum = w.x + w.y + w.z + w.w;
@@ -179,13 +185,6 @@ public:
         }
         mesh->RecalculateBounds();
         part.mesh = std::move(mesh);
-    }
-
-    static uint32_t RawInt(const View& v, size_t i, int c) {
-        const uint8_t* p = v.data + i * v.stride;
-        if (v.type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) return p[c];
-        if (v.type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) return reinterpret_cast<const uint16_t*>(p)[c];
-        return 0;
     }
 
     static glm::mat4 LocalMatrix(const tinygltf::Node& n) {
