@@ -16,7 +16,7 @@ add_link_options(-fexceptions)
 # of a WebAssembly build (the host's C library lives there too): a folder of links to just them.
 set(TT_WEB_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${TT_WEB_HEADERS})
-foreach(dir glm nlohmann)
+foreach(dir glm nlohmann tiny_gltf.h)
   if(NOT EXISTS ${TT_WEB_HEADERS}/${dir})
     file(CREATE_LINK /usr/include/${dir} ${TT_WEB_HEADERS}/${dir} SYMBOLIC)
   endif()

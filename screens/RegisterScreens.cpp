@@ -2,6 +2,9 @@
 
 #include "platform/content/ComponentTypes.h"
 #include "platform/content/Operations.h"
+#include "presentation/AmbientMotion.h"
+#include "presentation/Caustics.h"
+#include "presentation/TailLossEffect.h"
 #include "presentation/VFXController.h"
 #include "screens/FailScreen.h"
 #include "screens/GameplayScreen.h"
@@ -18,6 +21,9 @@ void RegisterScreenTypes() {
     ComponentTypes::Register<FailScreen>("FailScreen");
     ComponentTypes::Register<PopIn>("PopIn");
     ComponentTypes::Register<VFXController>("VFXController");
+    ComponentTypes::Register<TailLossEffect>("TailLossEffect");
+    ComponentTypes::Register<Caustics>("Caustics");
+    ComponentTypes::Register<AmbientMotion>("AmbientMotion");
     Operations::Bind<HomeScreen>("HomeScreen.StartGame", &HomeScreen::StartGame);
     Operations::Bind<HomeScreen>("HomeScreen.OpenShop", &HomeScreen::OpenShop);
     Operations::Bind<HomeScreen>("HomeScreen.UpgradeStrengthBtn", &HomeScreen::UpgradeStrengthBtn);

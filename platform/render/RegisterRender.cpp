@@ -4,6 +4,7 @@
 #include "platform/content/ComponentTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
+#include "platform/render/GltfMesh.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -22,8 +23,10 @@ void RegisterRenderTypes() {
     ComponentTypes::Register<ParticleSystem>("ParticleSystem");
     ComponentTypes::Register<VirtualCamera>("VirtualCamera");
     ComponentTypes::Register<CameraBrain>("CameraBrain");
+    ComponentTypes::Register<GltfMesh>("GltfMesh");
     Assets::RegisterLoader<Material>(LoadMaterial);
     Assets::RegisterLoader<Texture>(LoadTexture);
+    Assets::RegisterLoader<GltfModel>(LoadGltfModel);
 }
 
 }  // namespace tt

@@ -43,6 +43,10 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Four samples a pixel smooth every edge, in the window and in screenshots alike (reading
+    // the frame resolves them); a driver that offers no multisampled context gets a plain one.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
 
     std::unique_ptr<RenderDevice> device(new RenderDevice());
     device->headless_ = options.headless;
@@ -50,14 +54,44 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
     if (options.headless) flags |= SDL_WINDOW_HIDDEN;
     device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, flags);
+    if (!device->window_) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           options.width, options.height, flags);
+    }
     if (!device->window_) return fail("cannot create the window");
     device->context_ = SDL_GL_CreateContext(device->window_);
+    if (!device->context_) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        device->context_ = SDL_GL_CreateContext(device->window_);
+    }
     if (!device->context_) return fail("cannot create an OpenGL ES 3.0 context");
     SDL_GL_MakeCurrent(device->window_, device->context_);
+    // A software rasteriser (Mesa's llvmpipe, no GPU) pays for every sample on the CPU: a window
+    // there, where each frame counts, gets a plain framebuffer; headless frames are only drawn for
+    // screenshots, which keep their samples.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!options.headless && renderer && std::strstr(renderer, "llvmpipe")) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(device->context_));
+        SDL_DestroyWindow(device->window_);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           options.width, options.height, flags);
+        if (!device->window_) return fail("cannot create the window");
+        device->context_ = SDL_GL_CreateContext(device->window_);
+        if (!device->context_) return fail("cannot create an OpenGL ES 3.0 context");
+        SDL_GL_MakeCurrent(device->window_, device->context_);
+    }
     if (!options.headless) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     device->RefreshScreenSize();
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     Log::Info(std::string("render: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (options.headless ? " (offscreen)" : ""));
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (options.headless ? " (offscreen)" : "") +
+              ", " + std::to_string(samples) + " samples a pixel");
     return device;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRegistry.h"
@@ -29,6 +30,10 @@ bool WorldLabel::Placement(glm::vec2& point, float& pixelsPerUnit, float& depth)
     glm::vec3 world = gameObject()->position();
     glm::vec3 p = Ui::WorldToScreen(world);
     if (p.z <= 0.0f) return false;
+    // A point far off the screen (beside the camera, nearly in its plane) is not shown: measured
+    // there, a unit of the world spans the whole view and the text would cover it.
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    if (p.x < -w || p.x > 2.0f * w || p.y < -h || p.y > 2.0f * h) return false;
     // The projection gives points only, so measure a unit along the three world axes: the one
     // most across the view shows (almost) its true length, whatever way the camera looks.
     float longest = 0.0f;

@@ -155,6 +155,10 @@ TEST(WorldLabel, SitsAtTheProjectedPointScaledByDistance) {
 
     net->SetPosition({0, 0, 11});  // behind the camera
     EXPECT_EQ(ui.Draw().quads.size(), 3u);
+    // Beside the camera, almost in its plane: projected far off the screen, where a unit of the world
+    // would measure thousands of pixels and the text would cover the view; not shown.
+    net->SetPosition({0, -9.6f, 9.2f});
+    EXPECT_EQ(ui.Draw().quads.size(), 3u);
     Ui::SetWorldToScreen({});
     EXPECT_TRUE(ui.Draw().quads.empty());
     EXPECT_EQ(Ui::WorldToScreen({1, 2, 3}).z, -1.0f);
