@@ -144,6 +144,7 @@ void GameObject::MarkWorldDirty() {
     // A dirty node's descendants are all dirty: reading a child cleans its ancestors first.
     if (worldDirty_) return;
     worldDirty_ = true;
+    ++transformVersion_;
     inverseDirty_ = true;
     for (auto& child : children_) child->MarkWorldDirty();
 }
@@ -207,7 +208,16 @@ void GameObject::SetPosition(const glm::vec3& p) {
 }
 
 void GameObject::SetRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    glm::quat local = q;
+    if (parent()) {
+        local = glm::inverse(parent_->rotation()) * q;
+    } else if (parent_) {
+        // A top-level object's parent is the scene's hidden root, whose rotation is the identity.
+        // Its inverse is (1, -0, -0, -0); the product with it is kept, the same bit for bit, but
+        // without walking up for the rotation and dividing by its norm.
+        local = glm::quat(1.0f, -0.0f, -0.0f, -0.0f) * q;
+    }
+    localRotation_ = glm::normalize(local);
     MarkWorldDirty();
 }
 

@@ -3,6 +3,7 @@
 // draw order of UI. World transforms are cached and recomputed when a parent moves.
 // Depends on: Component, Handle, glm.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,10 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& localToWorld() const;
+    // Counts the times the world matrix went stale (this object or an ancestor was moved,
+    // turned, scaled or re-parented). A watcher that keeps the count it last saw, such as the
+    // physics world for a collider, knows without reading the matrix whether it may have changed.
+    uint32_t transformVersion() const { return transformVersion_; }
     const glm::mat4& worldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -159,6 +164,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f}; // cache of the world matrix
     mutable bool worldDirty_ = true;       // the cache must be rebuilt before use
+    uint32_t transformVersion_ = 0;        // bumped each time worldDirty_ is set (see transformVersion)
     mutable glm::mat4 worldToLocal_{1.0f}; // cache of the inverse, built when first asked for
     mutable bool inverseDirty_ = true;     // the inverse must be rebuilt before use
 };

@@ -39,6 +39,7 @@ struct ActiveEntry {
     PhysicsBody* body = nullptr;         // the mirrored collider
     Collider* collider = nullptr;        // valid while listed: leaving the list happens on disable
     const GameObject* object = nullptr;  // the collider's object
+    uint32_t transformVersion = 0;       // the object's transformVersion when last looked at
     glm::mat4 matrix{0.0f};              // the object's world matrix when last synced (none has 0)
     ColliderShape localShape;            // the collider's shape when last synced
     glm::vec3 center{0.0f};              // the collider's centre when last synced
@@ -132,7 +133,10 @@ struct PhysicsWorld::Impl {
                 e.body = b;
                 e.collider = c;
                 e.object = c->gameObject();
-                active.push_back(e);  // its zero matrix differs from any object's: synced below
+                // A count it has not reached makes the first pass read the matrix; the zero
+                // matrix differs from any object's, so it is synced then.
+                e.transformVersion = e.object->transformVersion() - 1;
+                active.push_back(e);
             }
             if (b->forgotten) {
                 size_t i = b->index;
@@ -148,11 +152,21 @@ struct PhysicsWorld::Impl {
     void Sync(PhysicsBody& b, const Collider& c, const glm::mat4& m) {
         BulletPose pose = PoseOf(c, m);
         if (!b.shape || !(pose.shape == b.worldShape)) {
-            // Bullet wants a body out of the world while its shape changes.
-            Leave(b);
-            b.shape = MakeBulletShape(pose.shape);
+            std::unique_ptr<btCollisionShape> shape = MakeBulletShape(pose.shape);
+            if (b.inWorld && b.shape->getShapeType() == shape->getShapeType()) {
+                // The same kind in another size (a turning object's scale, read from its matrix,
+                // moves in the last bits every step): swapped in place, its pairs' collision
+                // algorithms made anew, as leaving and joining the world would, but the body
+                // keeps its place in the broadphase.
+                b.object.setCollisionShape(shape.get());
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.object.getBroadphaseHandle(), &dispatcher);
+            } else {
+                // Bullet wants a body out of the world while its kind of shape changes.
+                Leave(b);
+                b.object.setCollisionShape(shape.get());
+            }
+            b.shape = std::move(shape);
             b.worldShape = pose.shape;
-            b.object.setCollisionShape(b.shape.get());
         }
         if (b.trigger != c.isTrigger || !b.inWorld) {
             b.trigger = c.isTrigger;
@@ -169,13 +183,21 @@ struct PhysicsWorld::Impl {
     }
 
     // Moves the Bullet copies of the colliders whose objects moved (or whose fields changed).
+    // The world matrix is read and compared only when the object's transform count says it
+    // went stale since the last look; a resting collider costs a look at its own fields.
     void SyncMoved() {
         for (ActiveEntry& e : active) {
             const Collider& c = *e.collider;
-            const glm::mat4& m = e.object->localToWorld();
+            bool moved = c.center != e.center || c.isTrigger != e.trigger;
+            const uint32_t version = e.object->transformVersion();
+            if (version != e.transformVersion) {
+                e.transformVersion = version;
+                moved = moved || e.object->localToWorld() != e.matrix;
+            }
             ColliderShape shape = c.Shape();
-            bool moved = m != e.matrix || c.center != e.center || c.isTrigger != e.trigger || !(shape == e.localShape);
+            moved = moved || !(shape == e.localShape);
             if (moved) {
+                const glm::mat4& m = e.object->localToWorld();
                 e.matrix = m;
                 e.localShape = shape;
                 e.center = c.center;
