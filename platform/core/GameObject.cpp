@@ -168,8 +168,13 @@ void GameObject::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotatio
 
 const glm::mat4& GameObject::localToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // Translation * rotation * scale, written out: the rotation's columns scaled, the
+        // position as the last column (the two full matrix products give the same numbers).
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.0f);
         localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
         worldDirty_ = false;
     }

@@ -25,6 +25,8 @@ struct PhysicsBody {
     ColliderShape worldShape;                // the scaled shape `shape` was built for
     bool trigger = false;                    // the trigger flag Bullet knows
     bool inWorld = false;                    // added to the Bullet world
+    bool hasBounds = false;                  // boundsMin/Max were given to the broadphase
+    btVector3 boundsMin, boundsMax;          // the grown bounds the broadphase knows (see MoveBounds)
     std::unique_ptr<btCollisionShape> shape; // the Bullet shape `object` uses
     btCollisionObject object;                // Bullet's copy of the collider
 
@@ -108,6 +110,25 @@ struct PhysicsWorld::Impl {
         if (!b.inWorld) return;
         world.removeCollisionObject(&b.object);
         b.inWorld = false;
+        b.hasBounds = false;
+    }
+
+    // Tells the broadphase where a moved body is. Bullet would move a body's leaf in its tree on
+    // nearly every step of its motion; here the broadphase gets the bounds grown by a margin and
+    // hears again only once the body leaves them. Looser bounds only add candidate pairs: which
+    // pairs touch is decided by the shapes themselves.
+    void MoveBounds(PhysicsBody& b) {
+        static constexpr btScalar kBoundsMargin = 1.0f;  // units; about three steps of the fastest swimmer
+        btVector3 lo, hi;
+        b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
+        if (b.hasBounds && lo.x() >= b.boundsMin.x() && lo.y() >= b.boundsMin.y() && lo.z() >= b.boundsMin.z() &&
+            hi.x() <= b.boundsMax.x() && hi.y() <= b.boundsMax.y() && hi.z() <= b.boundsMax.z())
+            return;
+        const btVector3 margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
+        b.boundsMin = lo - margin;
+        b.boundsMax = hi + margin;
+        b.hasBounds = true;
+        broadphase.setAabb(b.object.getBroadphaseHandle(), b.boundsMin, b.boundsMax, &dispatcher);
     }
 
     void Deactivate(PhysicsBody& b) {
@@ -175,7 +196,7 @@ struct PhysicsWorld::Impl {
         }
         b.object.setWorldTransform(pose.transform);
         if (b.inWorld) {
-            world.updateSingleAabb(&b.object);
+            MoveBounds(b);
         } else {
             world.addCollisionObject(&b.object);
             b.inWorld = true;
