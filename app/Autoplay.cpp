@@ -347,9 +347,9 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
         const float up = glm::dot(rel, s.up);
         const float offset = glm::dot(rel, s.right);
         auto before = seen_.find(collider);
-        const bool seenBefore = before != seen_.end();
+        const bool seenBefore = before != seen_.end() && before->second.life == collider->Life();
         Seen& record = seenNow[collider];
-        record = seenBefore ? before->second : Seen{offset, now, offset, offset};
+        record = seenBefore ? before->second : Seen{offset, now, offset, offset, collider->Life()};
         // What passes over or under her never meets her (the top of an arc of pearls, a hook
         // high in its swing).
         const bool atHerHeight = std::abs(up - bodyUp) <= ExtentAlong(*collider, s.up) + bodyHalfHeight;

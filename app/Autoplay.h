@@ -16,6 +16,7 @@
 // by their Instance or by searching the active scene.
 #pragma once
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ private:
         double time;
         float low;
         float high;
+        // The collider's life token: a collider destroyed since the last look may have left its
+        // address to a new one, which must not inherit its record.
+        std::shared_ptr<LifeToken> life;
     };
 
     void NewScene();

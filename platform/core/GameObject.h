@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
-#include <unordered_set>
+#include <type_traits>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -99,13 +98,19 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // `c` as a T, or null. Searches test thousands of components of a few dozen classes each
-    // frame, so the classes found not to be a T are remembered and not cast again.
+    // frame, so the answer is remembered per class, by the class's small number: a class found
+    // not to be a T costs one look into a short table, one that is a T one cast.
     template <class T> static T* CastComponent(Component* c) {
-        static std::unordered_set<const std::type_info*> notT;
-        const std::type_info* type = &typeid(*c);
-        if (notT.count(type)) return nullptr;
+        enum : uint8_t { kUnknown, kIsT, kNotT };
+        static std::vector<uint8_t> answers;  // by class id
+        const uint32_t id = c->classId();
+        if (id >= answers.size()) answers.resize(id + 1, kUnknown);
+        if (answers[id] == kNotT) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (answers[id] == kIsT) return static_cast<T*>(c);
+        }
         T* t = dynamic_cast<T*>(c);
-        if (!t) notT.insert(type);
+        answers[id] = t ? kIsT : kNotT;
         return t;
     }
 
