@@ -30,6 +30,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Scene::NoteHierarchyChange();
     // Index loops: a moment may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -73,6 +74,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = DetachFromParent();
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    Scene::NoteHierarchyChange();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -98,6 +100,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     siblings.erase(it);
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    Scene::NoteHierarchyChange();
 }
 
 size_t GameObject::GetSiblingIndex() const {
@@ -245,6 +248,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    Scene::NoteHierarchyChange();
     scene_->Register(raw);
     if (activeInHierarchy_) scene_->ActivateComponent(raw);
     return raw;
