@@ -94,6 +94,7 @@ double Autoplay::Uniform(double lo, double hi) { return std::uniform_real_distri
 
 void Autoplay::NewScene() {
     manager_ = LevelManager::Instance.Get();
+    screensVersion_ = 0;  // the screens are looked for afresh
     resultAt_ = screenSeenAt_ = -1.0;
     resultRecorded_ = false;
     shellsOpened_.clear();
@@ -160,8 +161,9 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
     if (now < waitUntil_) return;
 
     // The result screens: the reward is paid on their first frame; a player looks at it a moment.
-    auto* win = scene->FindFirst<WinScreenManager>();
-    auto* fail = win ? nullptr : scene->FindFirst<FailScreen>();
+    FindScreens(*scene);
+    WinScreenManager* win = win_;
+    FailScreen* fail = fail_;
     if ((win && win->started()) || (fail && fail->started())) {
         if (!resultRecorded_) {
             RecordResult(win != nullptr, win ? win->rewardAmount : fail->rewardAmount);
@@ -176,7 +178,7 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
         PressButton(host, win ? "ContinueButton" : "ReplayButton", now);
         return;
     }
-    if (auto* gift = scene->FindFirst<GiftShellScreen>(); gift && gift->started()) {
+    if (GiftShellScreen* gift = gift_; gift && gift->started()) {
         if (gift->selectedShellsCount < kShellsToOpen) {
             // Any closed shell on show, picked as a player picks: at random.
             std::vector<std::string> closed;
@@ -202,6 +204,14 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
         return;
     }
     if (!swimming_ && now - sceneSince_ > 0.5) PressButton(host, "StartButton", now);
+}
+
+void Autoplay::FindScreens(Scene& scene) {
+    if (screensVersion_ == Scene::HierarchyVersion()) return;
+    screensVersion_ = Scene::HierarchyVersion();
+    win_ = scene.FindFirst<WinScreenManager>();
+    fail_ = win_ ? nullptr : scene.FindFirst<FailScreen>();
+    gift_ = scene.FindFirst<GiftShellScreen>();
 }
 
 bool Autoplay::PressButton(ScriptHost& host, const char* name, double now) {
@@ -347,9 +357,9 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
         const float up = glm::dot(rel, s.up);
         const float offset = glm::dot(rel, s.right);
         auto before = seen_.find(collider);
-        const bool seenBefore = before != seen_.end();
+        const bool seenBefore = before != seen_.end() && before->second.life == collider->Life();
         Seen& record = seenNow[collider];
-        record = seenBefore ? before->second : Seen{offset, now, offset, offset};
+        record = seenBefore ? before->second : Seen{offset, now, offset, offset, collider->Life()};
         // What passes over or under her never meets her (the top of an arc of pearls, a hook
         // high in its swing).
         const bool atHerHeight = std::abs(up - bodyUp) <= ExtentAlong(*collider, s.up) + bodyHalfHeight;

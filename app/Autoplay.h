@@ -15,7 +15,9 @@
 // Depends on: core, physics, path, ui, input; the mermaid, the level manager and the screens
 // by their Instance or by searching the active scene.
 #pragma once
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,10 +32,13 @@
 namespace tt {
 
 class Collider;
+class FailScreen;
+class GiftShellScreen;
 class LevelManager;
 class MermaidController;
 class PathSpline;
 class Scene;
+class WinScreenManager;
 
 // One finished run: what the result screen showed and paid.
 struct AutoplayRun {
@@ -75,9 +80,15 @@ private:
         double time;
         float low;
         float high;
+        // The collider's life token: a collider destroyed since the last look may have left its
+        // address to a new one, which must not inherit its record.
+        std::shared_ptr<LifeToken> life;
     };
 
     void NewScene();
+    // Finds the result and gift shell screens again when the hierarchy has changed since the last
+    // look (Scene::HierarchyVersion): most frames nothing was created or destroyed.
+    void FindScreens(Scene& scene);
     bool PressButton(ScriptHost& host, const char* name, double now);
     void Tap(ScriptHost& host, glm::vec2 point, double now);
     void Swim(ScriptHost& host, MermaidController& mermaid, double now);
@@ -107,6 +118,10 @@ private:
     double resultAt_ = -1.0;          // when this scene's result screen came up
     bool resultRecorded_ = false;
     std::vector<std::string> shellsOpened_;  // the gift shells pressed so far
+    uint64_t screensVersion_ = 0;     // the hierarchy version the three below were found at
+    WinScreenManager* win_ = nullptr; // the first win screen in the scene, or null
+    FailScreen* fail_ = nullptr;      // the first fail screen, or null (not looked for when won)
+    GiftShellScreen* gift_ = nullptr; // the first gift shell screen, or null
 
     // --- the run ---
     bool swimming_ = false;

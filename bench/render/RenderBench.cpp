@@ -53,7 +53,7 @@ std::unique_ptr<Bench> MakeBench(int materialCount) {
 
     TexturePattern sand;
     auto texture = std::make_shared<Texture>();
-    texture->image = GeneratePattern(sand);
+    texture->source = [sand] { return GeneratePattern(sand); };
     std::vector<MaterialPtr> materials;
     for (int i = 0; i < materialCount; ++i) {
         auto m = std::make_shared<Material>();

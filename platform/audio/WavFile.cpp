@@ -1,5 +1,7 @@
 #include "platform/audio/WavFile.h"
 
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -119,7 +121,13 @@ AudioClip ParseWav(std::span<const uint8_t> bytes, const std::string& file) {
             clip.sampleRate = static_cast<int>(format.sampleRate);
             clip.channels = format.channels;
             clip.samples.resize(size / 2);
-            for (auto& s : clip.samples) s = static_cast<int16_t>(in.U16("the data chunk"));
+            const uint8_t* data = bytes.data() + in.position();
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(clip.samples.data(), data, size);  // the file's byte order already
+            } else {
+                for (size_t i = 0; i < clip.samples.size(); ++i)
+                    clip.samples[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+            }
             return clip;
         } else {
             if (!in.Has(size)) in.Fail("chunk \"" + std::string(id) + "\" runs past the end of the file (truncated?)");

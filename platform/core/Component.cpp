@@ -1,5 +1,8 @@
 #include "platform/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -9,6 +12,14 @@ namespace tt {
 Component::~Component() { life_->alive = false; }
 
 Scene& Component::scene() const { return gameObject_->scene(); }
+
+uint32_t Component::classId() const {
+    if (classId_ == 0) {
+        static std::unordered_map<std::type_index, uint32_t> ids;
+        classId_ = ids.try_emplace(typeid(*this), static_cast<uint32_t>(ids.size() + 1)).first->second;
+    }
+    return classId_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -8,6 +8,7 @@
 // override must therefore never call the base version.
 // Depends on: Handle, Contact, Routine.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ public:
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
     bool destroyRequested() const { return destroyPending_; }
+    // A small number for the component's class, the same for every component of that class in
+    // the process (1, 2, ... in the order classes are first asked about); lookups by kind key
+    // their remembered answers by it.
+    uint32_t classId() const;
 
     // Starts a timed routine owned by this component; it runs at once up to its first wait.
     void StartRoutine(Routine routine);
@@ -75,6 +80,7 @@ private:
     bool started_ = false;        // Start has run
     bool destroyPending_ = false; // Destroy was requested this frame
     size_t listIndex_ = 0;        // position in the scene's list of components, for O(1) removal
+    mutable uint32_t classId_ = 0; // see classId(); 0 until first asked (the class is known only then)
     // Per per-frame moment: position in the scene's list of the components that may take it,
     // and whether the class was found not to override it.
     enum FrameMoment { kFixedUpdate, kUpdate, kLateUpdate, kFrameMoments };

@@ -7,10 +7,19 @@
 
 namespace tt {
 
+namespace {
+// The turn about one axis. For a zero angle it is the identity glm::angleAxis gives, bit for bit
+// (cos 0 = 1; sin of +0 or -0 is that same zero, the half angle), without computing a sine and
+// a cosine: most rotations turn about one axis only.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+    const float half = radians * 0.5f;
+    return radians == 0.0f ? glm::quat(1.0f, axis * half) : glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat QuatFromEuler(const glm::vec3& deg) {
     glm::vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return AxisTurn(r.y, glm::vec3(0, 1, 0)) * AxisTurn(r.x, glm::vec3(1, 0, 0)) * AxisTurn(r.z, glm::vec3(0, 0, 1));
 }
 
 namespace {

@@ -30,6 +30,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Scene::NoteHierarchyChange();
     // Index loops: a moment may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -73,6 +74,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = DetachFromParent();
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    Scene::NoteHierarchyChange();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -98,6 +100,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     siblings.erase(it);
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    Scene::NoteHierarchyChange();
 }
 
 size_t GameObject::GetSiblingIndex() const {
@@ -144,6 +147,7 @@ void GameObject::MarkWorldDirty() {
     // A dirty node's descendants are all dirty: reading a child cleans its ancestors first.
     if (worldDirty_) return;
     worldDirty_ = true;
+    ++transformVersion_;
     inverseDirty_ = true;
     for (auto& child : children_) child->MarkWorldDirty();
 }
@@ -167,8 +171,13 @@ void GameObject::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotatio
 
 const glm::mat4& GameObject::localToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // Translation * rotation * scale, written out: the rotation's columns scaled, the
+        // position as the last column (the two full matrix products give the same numbers).
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.0f);
         localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
         worldDirty_ = false;
     }
@@ -207,7 +216,16 @@ void GameObject::SetPosition(const glm::vec3& p) {
 }
 
 void GameObject::SetRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    glm::quat local = q;
+    if (parent()) {
+        local = glm::inverse(parent_->rotation()) * q;
+    } else if (parent_) {
+        // A top-level object's parent is the scene's hidden root, whose rotation is the identity.
+        // Its inverse is (1, -0, -0, -0); the product with it is kept, the same bit for bit, but
+        // without walking up for the rotation and dividing by its norm.
+        local = glm::quat(1.0f, -0.0f, -0.0f, -0.0f) * q;
+    }
+    localRotation_ = glm::normalize(local);
     MarkWorldDirty();
 }
 
@@ -230,6 +248,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    Scene::NoteHierarchyChange();
     scene_->Register(raw);
     if (activeInHierarchy_) scene_->ActivateComponent(raw);
     return raw;

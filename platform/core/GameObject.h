@@ -3,11 +3,11 @@
 // draw order of UI. World transforms are cached and recomputed when a parent moves.
 // Depends on: Component, Handle, glm.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
-#include <unordered_set>
+#include <type_traits>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -75,6 +75,10 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& localToWorld() const;
+    // Counts the times the world matrix went stale (this object or an ancestor was moved,
+    // turned, scaled or re-parented). A watcher that keeps the count it last saw, such as the
+    // physics world for a collider, knows without reading the matrix whether it may have changed.
+    uint32_t transformVersion() const { return transformVersion_; }
     const glm::mat4& worldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -94,13 +98,19 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // `c` as a T, or null. Searches test thousands of components of a few dozen classes each
-    // frame, so the classes found not to be a T are remembered and not cast again.
+    // frame, so the answer is remembered per class, by the class's small number: a class found
+    // not to be a T costs one look into a short table, one that is a T one cast.
     template <class T> static T* CastComponent(Component* c) {
-        static std::unordered_set<const std::type_info*> notT;
-        const std::type_info* type = &typeid(*c);
-        if (notT.count(type)) return nullptr;
+        enum : uint8_t { kUnknown, kIsT, kNotT };
+        static std::vector<uint8_t> answers;  // by class id
+        const uint32_t id = c->classId();
+        if (id >= answers.size()) answers.resize(id + 1, kUnknown);
+        if (answers[id] == kNotT) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (answers[id] == kIsT) return static_cast<T*>(c);
+        }
         T* t = dynamic_cast<T*>(c);
-        if (!t) notT.insert(type);
+        answers[id] = t ? kIsT : kNotT;
         return t;
     }
 
@@ -159,6 +169,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f}; // cache of the world matrix
     mutable bool worldDirty_ = true;       // the cache must be rebuilt before use
+    uint32_t transformVersion_ = 0;        // bumped each time worldDirty_ is set (see transformVersion)
     mutable glm::mat4 worldToLocal_{1.0f}; // cache of the inverse, built when first asked for
     mutable bool inverseDirty_ = true;     // the inverse must be rebuilt before use
 };

@@ -204,16 +204,19 @@ void Scene::DestroyAllRoutinesOf(const std::shared_ptr<LifeToken>& owner) {
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyPending_) return;
     object->destroyPending_ = true;
+    NoteHierarchyChange();
     destroyObjects_.push_back(object);
 }
 
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    NoteHierarchyChange();
     destroyComponents_.push_back(component);
 }
 
 void Scene::DestroyComponentNow(Component* c) {
+    NoteHierarchyChange();
     if (c->enableCalled_) {
         c->enableCalled_ = false;
         c->OnDisable();
@@ -231,12 +234,14 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyNow(GameObject* object) {
+    NoteHierarchyChange();
     // Children first, last to first, then this object's components.
     object->life_->alive = false;
     while (!object->children_.empty()) DestroyNow(object->children_.back().get());
     for (auto it = object->components_.rbegin(); it != object->components_.rend(); ++it) DestroyComponentNow(it->get());
     std::unique_ptr<GameObject> owned = object->DetachFromParent();
     owned.reset();
+    NoteHierarchyChange();  // a destroy moment above may have searched: what it found is gone now
 }
 
 void Scene::ApplyDestroys() {
@@ -253,6 +258,7 @@ void Scene::ApplyDestroys() {
             DestroyComponentNow(c);
             auto& list = owner->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+            NoteHierarchyChange();
         }
         std::vector<GameObject*> objects;
         objects.swap(destroyObjects_);

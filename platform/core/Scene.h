@@ -4,6 +4,7 @@
 // (physics world, tweens, animation, ...) hang off the scene and die with it.
 // Depends on: GameObject, Component, Routine, Time.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,12 @@ public:
         }
         return out;
     }
+    // Counts, for the whole process, the changes that can change what a search by kind finds:
+    // components added, objects and components asked to be destroyed or destroyed, objects
+    // re-parented or re-ordered among their siblings, activity in the hierarchy changed. A caller
+    // that repeats a search every frame may keep its answer while the count stays the same.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+    static void NoteHierarchyChange() { ++hierarchyVersion_; }
 
     // The scene's service of kind T, made on first use.
     template <class T> T& Service() {
@@ -124,6 +131,7 @@ private:
     void DestroyComponentNow(Component* component);
     void DestroyAllRoutinesOf(const std::shared_ptr<LifeToken>& owner);
     template <class Fn> void RunMoment(Component::FrameMoment moment, Fn fn);
+    static inline uint64_t hierarchyVersion_ = 1;           // see HierarchyVersion
 
     std::string name_;
     int buildIndex_;

@@ -25,6 +25,8 @@ struct PhysicsBody {
     ColliderShape worldShape;                // the scaled shape `shape` was built for
     bool trigger = false;                    // the trigger flag Bullet knows
     bool inWorld = false;                    // added to the Bullet world
+    bool hasBounds = false;                  // boundsMin/Max were given to the broadphase
+    btVector3 boundsMin, boundsMax;          // the grown bounds the broadphase knows (see MoveBounds)
     std::unique_ptr<btCollisionShape> shape; // the Bullet shape `object` uses
     btCollisionObject object;                // Bullet's copy of the collider
 
@@ -39,6 +41,7 @@ struct ActiveEntry {
     PhysicsBody* body = nullptr;         // the mirrored collider
     Collider* collider = nullptr;        // valid while listed: leaving the list happens on disable
     const GameObject* object = nullptr;  // the collider's object
+    uint32_t transformVersion = 0;       // the object's transformVersion when last looked at
     glm::mat4 matrix{0.0f};              // the object's world matrix when last synced (none has 0)
     ColliderShape localShape;            // the collider's shape when last synced
     glm::vec3 center{0.0f};              // the collider's centre when last synced
@@ -107,6 +110,25 @@ struct PhysicsWorld::Impl {
         if (!b.inWorld) return;
         world.removeCollisionObject(&b.object);
         b.inWorld = false;
+        b.hasBounds = false;
+    }
+
+    // Tells the broadphase where a moved body is. Bullet would move a body's leaf in its tree on
+    // nearly every step of its motion; here the broadphase gets the bounds grown by a margin and
+    // hears again only once the body leaves them. Looser bounds only add candidate pairs: which
+    // pairs touch is decided by the shapes themselves.
+    void MoveBounds(PhysicsBody& b) {
+        static constexpr btScalar kBoundsMargin = 1.0f;  // units; about three steps of the fastest swimmer
+        btVector3 lo, hi;
+        b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
+        if (b.hasBounds && lo.x() >= b.boundsMin.x() && lo.y() >= b.boundsMin.y() && lo.z() >= b.boundsMin.z() &&
+            hi.x() <= b.boundsMax.x() && hi.y() <= b.boundsMax.y() && hi.z() <= b.boundsMax.z())
+            return;
+        const btVector3 margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
+        b.boundsMin = lo - margin;
+        b.boundsMax = hi + margin;
+        b.hasBounds = true;
+        broadphase.setAabb(b.object.getBroadphaseHandle(), b.boundsMin, b.boundsMax, &dispatcher);
     }
 
     void Deactivate(PhysicsBody& b) {
@@ -132,7 +154,10 @@ struct PhysicsWorld::Impl {
                 e.body = b;
                 e.collider = c;
                 e.object = c->gameObject();
-                active.push_back(e);  // its zero matrix differs from any object's: synced below
+                // A count it has not reached makes the first pass read the matrix; the zero
+                // matrix differs from any object's, so it is synced then.
+                e.transformVersion = e.object->transformVersion() - 1;
+                active.push_back(e);
             }
             if (b->forgotten) {
                 size_t i = b->index;
@@ -148,11 +173,21 @@ struct PhysicsWorld::Impl {
     void Sync(PhysicsBody& b, const Collider& c, const glm::mat4& m) {
         BulletPose pose = PoseOf(c, m);
         if (!b.shape || !(pose.shape == b.worldShape)) {
-            // Bullet wants a body out of the world while its shape changes.
-            Leave(b);
-            b.shape = MakeBulletShape(pose.shape);
+            std::unique_ptr<btCollisionShape> shape = MakeBulletShape(pose.shape);
+            if (b.inWorld && b.shape->getShapeType() == shape->getShapeType()) {
+                // The same kind in another size (a turning object's scale, read from its matrix,
+                // moves in the last bits every step): swapped in place, its pairs' collision
+                // algorithms made anew, as leaving and joining the world would, but the body
+                // keeps its place in the broadphase.
+                b.object.setCollisionShape(shape.get());
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.object.getBroadphaseHandle(), &dispatcher);
+            } else {
+                // Bullet wants a body out of the world while its kind of shape changes.
+                Leave(b);
+                b.object.setCollisionShape(shape.get());
+            }
+            b.shape = std::move(shape);
             b.worldShape = pose.shape;
-            b.object.setCollisionShape(b.shape.get());
         }
         if (b.trigger != c.isTrigger || !b.inWorld) {
             b.trigger = c.isTrigger;
@@ -161,7 +196,7 @@ struct PhysicsWorld::Impl {
         }
         b.object.setWorldTransform(pose.transform);
         if (b.inWorld) {
-            world.updateSingleAabb(&b.object);
+            MoveBounds(b);
         } else {
             world.addCollisionObject(&b.object);
             b.inWorld = true;
@@ -169,13 +204,21 @@ struct PhysicsWorld::Impl {
     }
 
     // Moves the Bullet copies of the colliders whose objects moved (or whose fields changed).
+    // The world matrix is read and compared only when the object's transform count says it
+    // went stale since the last look; a resting collider costs a look at its own fields.
     void SyncMoved() {
         for (ActiveEntry& e : active) {
             const Collider& c = *e.collider;
-            const glm::mat4& m = e.object->localToWorld();
+            bool moved = c.center != e.center || c.isTrigger != e.trigger;
+            const uint32_t version = e.object->transformVersion();
+            if (version != e.transformVersion) {
+                e.transformVersion = version;
+                moved = moved || e.object->localToWorld() != e.matrix;
+            }
             ColliderShape shape = c.Shape();
-            bool moved = m != e.matrix || c.center != e.center || c.isTrigger != e.trigger || !(shape == e.localShape);
+            moved = moved || !(shape == e.localShape);
             if (moved) {
+                const glm::mat4& m = e.object->localToWorld();
                 e.matrix = m;
                 e.localShape = shape;
                 e.center = c.center;

@@ -53,11 +53,12 @@ GLuint GpuResources::Texture(const Image& image) {
     if (!t.name) glGenTextures(1, &t.name);
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::vector<uint8_t>& pixels = image.Pixels();
     const bool valid = image.width > 0 && image.height > 0 &&
-                       image.pixels.size() >= static_cast<size_t>(image.width) * image.height * 4;
+                       pixels.size() >= static_cast<size_t>(image.width) * image.height * 4;
     static const uint8_t kMagenta[4] = {255, 0, 255, 255};  // a broken image shows, it does not crash
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, valid ? image.width : 1, valid ? image.height : 1, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, valid ? image.pixels.data() : kMagenta);
+                 GL_UNSIGNED_BYTE, valid ? pixels.data() : kMagenta);
     glGenerateMipmap(GL_TEXTURE_2D);
     t.version = image.version;
     return t.name;

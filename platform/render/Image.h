@@ -1,9 +1,12 @@
 // Image: RGBA8 pixels in CPU memory: procedural textures, PNG files, font atlases, screenshots.
-// The GL backend uploads an image on first use and again whenever `version` changes.
+// The GL backend uploads an image on first use and again whenever `version` changes. An image
+// may be made on first use (`maker`), so a run that never draws it never makes its pixels.
 // Depends on: nothing.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tt {
@@ -28,14 +31,27 @@ private:
 struct Image {
     int width = 0;                 // in pixels
     int height = 0;                // in pixels
-    std::vector<uint8_t> pixels;   // width * height * 4 bytes, rows from the top
+    // width * height * 4 bytes, rows from the top. Mutable for images made on first use (below):
+    // reading them through a const image may fill them.
+    mutable std::vector<uint8_t> pixels;
     uint64_t version = 1;          // bumped by whoever changes the pixels, so uploads follow
     UniqueId id;                   // identity for the GPU texture cache
+    // For an image made on first use (a PNG sprite decoded only when it is drawn): fills the
+    // pixels when they are first asked for through Pixels() or At(). Width and height are known
+    // from the start; a maker that fails leaves the pixels empty (uploads show magenta).
+    mutable std::function<void(std::vector<uint8_t>&)> maker;
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 255) {}
-    uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
-    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    const std::vector<uint8_t>& Pixels() const {
+        if (maker) std::exchange(maker, nullptr)(pixels);
+        return pixels;
+    }
+    uint8_t* At(int x, int y) {
+        Pixels();
+        return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    }
+    const uint8_t* At(int x, int y) const { return &Pixels()[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
 }  // namespace tt

@@ -208,7 +208,7 @@ void Renderer::Impl::SetupMeshUniforms() {
 void Renderer::Impl::BindTexture(int unit, const TextureProperty* property) {
     const Texture* texture = property ? property->texture.get() : nullptr;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, gpu.Texture(texture ? texture->image : white));
+    glBindTexture(GL_TEXTURE_2D, gpu.Texture(texture ? texture->image() : white));
     GLuint sampler = samplerRepeat;
     if (texture) sampler = texture->smooth ? (texture->repeat ? samplerRepeat : samplerClamp)
                                            : (texture->repeat ? samplerPixelRepeat : samplerPixelClamp);

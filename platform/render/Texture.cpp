@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/Log.h"
 #include "platform/render/AssetFile.h"
 #include "platform/render/ProceduralTexture.h"
 
@@ -18,21 +19,36 @@ bool EndsWith(const std::string& s, const char* suffix) {
            });
 }
 
-Image DecodePng(const std::string& file) {
-    std::string bytes = Assets::ReadText(file);
+// Reads a PNG file and checks its header; the pixels are decoded by the returned source.
+std::function<Image()> PngSource(const std::string& file) {
+    auto bytes = std::make_shared<const std::string>(Assets::ReadText(file));
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &w, &h, &channels, 4);
-    if (!data) throw ContentError(file, "", std::string("not a readable image: ") + stbi_failure_reason());
-    Image image;
-    image.width = w;
-    image.height = h;
-    image.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return image;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w, &h,
+                               &channels))
+        throw ContentError(file, "", std::string("not a readable image: ") + stbi_failure_reason());
+    return [file, bytes] {
+        int width = 0, height = 0, found = 0;
+        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                              static_cast<int>(bytes->size()), &width, &height, &found, 4);
+        Image image;
+        if (!data) {
+            Log::Error(file + ": not a readable image: " + stbi_failure_reason());
+            return image;
+        }
+        image.width = width;
+        image.height = height;
+        image.pixels.assign(data, data + static_cast<size_t>(width) * height * 4);
+        stbi_image_free(data);
+        return image;
+    };
 }
 
 }  // namespace
+
+const Image& Texture::image() const {
+    if (!image_) image_ = source ? source() : Image{};
+    return *image_;
+}
 
 std::shared_ptr<Texture> ReadTexture(const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected a texture description (an object with \"file\" or \"pattern\")");
@@ -43,7 +59,7 @@ std::shared_ptr<Texture> ReadTexture(const Json& j, LoadContext& ctx) {
         if (it.key() == "file") {
             if (!it->is_string()) ctx.Fail("expected the path of a PNG file");
             try {
-                texture->image = DecodePng(it->get<std::string>());
+                texture->source = PngSource(it->get<std::string>());
             } catch (const ContentError& e) {
                 ctx.Fail(std::string("image could not be loaded: ") + e.what());
             }
@@ -51,7 +67,7 @@ std::shared_ptr<Texture> ReadTexture(const Json& j, LoadContext& ctx) {
         } else if (it.key() == "pattern") {
             TexturePattern pattern;
             Codec<TexturePattern>::Read(*it, pattern, ctx);
-            texture->image = GeneratePattern(pattern);
+            texture->source = [pattern] { return GeneratePattern(pattern); };
             hasSource = true;
         } else if (it.key() == "repeat") {
             Codec<bool>::Read(*it, texture->repeat, ctx);
@@ -68,7 +84,7 @@ std::shared_ptr<Texture> ReadTexture(const Json& j, LoadContext& ctx) {
 std::shared_ptr<const Texture> LoadTexture(const std::string& path) {
     if (EndsWith(path, ".png")) {
         auto texture = std::make_shared<Texture>();
-        texture->image = DecodePng(path);
+        texture->source = PngSource(path);
         return texture;
     }
     AssetFile ctx(path);

@@ -22,22 +22,25 @@ struct Sample {
     float alpha = 1.0f;
 };
 
-// Fills a size x size image; `fn` gets the pixel centre in shape units (-1..1, y up) and the
-// number of pixels per unit. Coverage comes from the distance, one pixel wide.
-Sprite Render(int size, float borderPixels, const std::function<Sample(glm::vec2 p, float pixelsPerUnit)>& fn) {
+// A size x size image drawn when first used; `fn` gets the pixel centre in shape units (-1..1,
+// y up) and the number of pixels per unit. Coverage comes from the distance, one pixel wide.
+Sprite Render(int size, float borderPixels, std::function<Sample(glm::vec2 p, float pixelsPerUnit)> fn) {
     Sprite s;
-    s.image = Image(size, size);
+    s.image.width = s.image.height = size;
     s.border = glm::vec4(borderPixels);
-    float ppu = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            glm::vec2 p{(static_cast<float>(x) + 0.5f) / ppu - 1.0f, 1.0f - (static_cast<float>(y) + 0.5f) / ppu};
-            Sample sm = fn(p, ppu);
-            float coverage = std::clamp(0.5f - sm.distance, 0.0f, 1.0f) * std::clamp(sm.alpha, 0.0f, 1.0f);
-            uint8_t* px = s.image.At(x, y);
-            for (int c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>(std::clamp(sm.rgb[c], 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[3] = static_cast<uint8_t>(coverage * 255.0f + 0.5f);
-        }
+    s.image.maker = [size, fn = std::move(fn)](std::vector<uint8_t>& pixels) {
+        pixels.assign(static_cast<size_t>(size) * size * 4, 255);
+        float ppu = static_cast<float>(size) * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                glm::vec2 p{(static_cast<float>(x) + 0.5f) / ppu - 1.0f, 1.0f - (static_cast<float>(y) + 0.5f) / ppu};
+                Sample sm = fn(p, ppu);
+                float coverage = std::clamp(0.5f - sm.distance, 0.0f, 1.0f) * std::clamp(sm.alpha, 0.0f, 1.0f);
+                uint8_t* px = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+                for (int c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>(std::clamp(sm.rgb[c], 0.0f, 1.0f) * 255.0f + 0.5f);
+                px[3] = static_cast<uint8_t>(coverage * 255.0f + 0.5f);
+            }
+    };
     return s;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/content/ContentError.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Shapes.h"
 
 namespace tt {
@@ -28,14 +29,25 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
     std::ifstream in(Assets::PathOf(path), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && bytes.empty()) throw ContentError(path, "", "the sprite file cannot be read");
+    // The header is checked now; the pixels are decoded when the sprite is first drawn.
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                  static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) throw ContentError(path, "", std::string("not a readable PNG: ") + stbi_failure_reason());
+    if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &w,
+                               &h, &channels))
+        throw ContentError(path, "", std::string("not a readable PNG: ") + stbi_failure_reason());
     auto sprite = std::make_shared<Sprite>();
-    sprite->image = Image(w, h);
-    std::memcpy(sprite->image.pixels.data(), pixels, static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    sprite->image.width = w;
+    sprite->image.height = h;
+    sprite->image.maker = [path, file = std::make_shared<const std::string>(std::move(bytes))](std::vector<uint8_t>& out) {
+        int width = 0, height = 0, found = 0;
+        unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(file->data()),
+                                                      static_cast<int>(file->size()), &width, &height, &found, 4);
+        if (!pixels) {
+            Log::Error(path + ": not a readable PNG: " + stbi_failure_reason());
+            return;
+        }
+        out.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+        stbi_image_free(pixels);
+    };
     sprite->path = path;
     return sprite;
 }

@@ -35,7 +35,7 @@ TEST_F(MaterialTest, LoadsEveryPropertyOfAMaterialFile) {
     EXPECT_EQ(pearl->mainTextureOffset(), glm::vec2(0.25f, 0));
     EXPECT_EQ(pearl->FindTexture(Material::kMainTex)->source, "textures/stripes.json");
     ASSERT_NE(pearl->GetTexture(Material::kDetailTex), nullptr);  // generated inline
-    EXPECT_EQ(pearl->GetTexture(Material::kDetailTex)->image.width, 16);
+    EXPECT_EQ(pearl->GetTexture(Material::kDetailTex)->image().width, 16);
 
     AssetRef<Material> water = Assets::Load<Material>("materials/water.json");
     EXPECT_EQ(water->blend, BlendMode::Transparent);
@@ -73,12 +73,12 @@ TEST_F(MaterialTest, BrokenFilesNameTheFileAndThePlace) {
 
 TEST_F(MaterialTest, TexturesComeFromPngOrPatternFiles) {
     AssetRef<Texture> png = Assets::Load<Texture>("textures/tiny.png");
-    ASSERT_EQ(png->image.width, 2);
-    const uint8_t* blue = png->image.At(0, 1);  // rows from the top
+    ASSERT_EQ(png->image().width, 2);
+    const uint8_t* blue = png->image().At(0, 1);  // rows from the top
     EXPECT_EQ(blue[0], 0);
     EXPECT_EQ(blue[2], 255);
     AssetRef<Texture> stripes = Assets::Load<Texture>("textures/stripes.json");
-    EXPECT_EQ(stripes->image.width, 32);
+    EXPECT_EQ(stripes->image().width, 32);
     EXPECT_TRUE(stripes->repeat);
     try {
         Assets::Load<Texture>("textures/bad-pattern.json");

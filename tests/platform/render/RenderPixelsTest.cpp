@@ -143,12 +143,15 @@ TEST_F(RenderPixelsTest, TextureOffsetShiftsTheTexture) {
     AddCamera(scene, {0, 3, 0}, {0, 0, 0.001f}, 60);
     MeshRenderer* plane = AddShape(scene, PrimitiveKind::Plane, {0, 0, 0}, {1, 1, 1, 1});
     auto texture = std::make_shared<Texture>();
-    texture->image = Image(2, 1);
+    texture->source = [] {
+        Image image(2, 1);
+        uint8_t* left = image.At(0, 0);
+        uint8_t* right = image.At(1, 0);
+        left[1] = left[2] = 0;    // red
+        right[0] = right[2] = 0;  // green
+        return image;
+    };
     texture->smooth = false;
-    uint8_t* left = texture->image.At(0, 0);
-    uint8_t* right = texture->image.At(1, 0);
-    left[1] = left[2] = 0;    // red
-    right[0] = right[2] = 0;  // green
     MaterialPtr m = plane->material(0);
     m->SetTexture(Material::kMainTex, texture);
     Camera* cam = Camera::Main(scene);

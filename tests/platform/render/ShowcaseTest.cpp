@@ -17,7 +17,7 @@ namespace {
 
 std::shared_ptr<Texture> Pattern(TexturePattern p) {
     auto t = std::make_shared<Texture>();
-    t->image = GeneratePattern(p);
+    t->source = [p] { return GeneratePattern(p); };
     return t;
 }
 

@@ -106,8 +106,9 @@ TEST(Shapes, EveryNamedShapeIsGeneratedWithSoftEdges) {
         ++count;
         // Something is drawn, and shapes with a silhouette fade out at their edge.
         int opaque = 0, partial = 0;
-        for (size_t i = 3; i < sprite->image.pixels.size(); i += 4) {
-            uint8_t a = sprite->image.pixels[i];
+        const std::vector<uint8_t>& pixels = sprite->image.Pixels();
+        for (size_t i = 3; i < pixels.size(); i += 4) {
+            uint8_t a = pixels[i];
             opaque += a == 255;
             partial += a > 0 && a < 255;
         }
