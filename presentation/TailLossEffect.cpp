@@ -37,8 +37,8 @@ Color TailLossEffect::TailColour() const {
     const Material* material = renderer ? renderer->DrawnMaterial(0) : nullptr;
     if (!material) return Color{1, 1, 1, 1};
     Color c = material->color;
-    if (const Texture* texture = material->GetTexture(Material::kMainTex); texture && !texture->image.pixels.empty()) {
-        const auto& px = texture->image.pixels;
+    if (const Texture* texture = material->GetTexture(Material::kMainTex); texture && !texture->image().pixels.empty()) {
+        const auto& px = texture->image().pixels;
         double sum[3] = {0, 0, 0};
         size_t n = 0;
         for (size_t i = 0; i + 3 < px.size(); i += 4 * 17, ++n)

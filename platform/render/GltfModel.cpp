@@ -116,14 +116,16 @@ public:
         const tinygltf::Image& image = model_.images[source];
         if (image.width <= 0 || image.height <= 0 || image.bits != 8 || image.component < 1)
             Fail("image \"" + image.name + "\" is not an 8-bit picture");
-        auto texture = std::make_shared<Texture>();
-        texture->image = Image(image.width, image.height);
+        Image pixels(image.width, image.height);
         const size_t n = static_cast<size_t>(image.width) * image.height;
         for (size_t i = 0; i < n; ++i)
             for (int c = 0; c < 4; ++c) {
                 int from = c < image.component ? c : (c == 3 ? -1 : image.component - 1);
-                texture->image.pixels[i * 4 + c] = from < 0 ? 255 : image.image[i * image.component + from];
+                pixels.pixels[i * 4 + c] = from < 0 ? 255 : image.image[i * image.component + from];
             }
+        // The file's picture is decoded already; the texture takes it on its first use.
+        auto texture = std::make_shared<Texture>();
+        texture->source = [picture = std::make_shared<const Image>(std::move(pixels))] { return *picture; };
         return texture;
     }
 
