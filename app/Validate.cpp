@@ -6,6 +6,7 @@
 #include "platform/content/Assets.h"
 #include "game/ContentRules.h"
 #include "platform/content/Template.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Font.h"
 
 namespace tt {
@@ -43,21 +44,29 @@ std::vector<ContentError> ValidateContent() {
     };
     check(scenes, ContentKind::Scene);
     check(templates, ContentKind::Template);
-    // Fonts are read by the glyph reader only once checked: a damaged one is named here.
-    if (fs::path dir = Assets::PathOf("fonts"); fs::is_directory(dir)) {
-        std::vector<std::string> fonts;
-        for (auto& entry : fs::recursive_directory_iterator(dir))
-            if (entry.is_regular_file() && entry.path().extension() == ".ttf")
-                fonts.push_back(entry.path().lexically_relative(Assets::Root()).generic_string());
-        std::sort(fonts.begin(), fonts.end());
-        for (auto& font : fonts) {
+    // Files of one kind anywhere under `folder`, sorted, as asset paths.
+    auto filesUnder = [](const fs::path& folder, const char* extension) {
+        std::vector<std::string> files;
+        if (!fs::is_directory(folder)) return files;
+        for (auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().extension() == extension)
+                files.push_back(entry.path().lexically_relative(Assets::Root()).generic_string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    auto checkEach = [&](const std::vector<std::string>& files, auto&& read) {
+        for (auto& file : files) {
             try {
-                Font::FromFile(font);
+                read(file);
             } catch (const ContentError& e) {
                 errors.push_back(e);
             }
         }
-    }
+    };
+    // Fonts are read by the glyph reader only once checked: a damaged one is named here.
+    checkEach(filesUnder(Assets::PathOf("fonts"), ".ttf"), [](const std::string& font) { Font::FromFile(font); });
+    // The game decodes a picture only when it first draws it: a broken one is named here.
+    checkEach(filesUnder(Assets::Root(), ".png"), [](const std::string& picture) { CheckPngFile(picture); });
     // Only content that loads can be held to the game's rules.
     if (errors.empty()) {
         auto ruleErrors = CheckGameRules();

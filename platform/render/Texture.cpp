@@ -45,6 +45,15 @@ std::function<Image()> PngSource(const std::string& file) {
 
 }  // namespace
 
+void CheckPngFile(const std::string& path) {
+    const std::string bytes = Assets::ReadText(path);
+    int width = 0, height = 0, found = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &width, &height, &found, 4);
+    if (!data) throw ContentError(path, "", std::string("not a readable image: ") + stbi_failure_reason());
+    stbi_image_free(data);
+}
+
 const Image& Texture::image() const {
     if (!image_) image_ = source ? source() : Image{};
     return *image_;

@@ -32,6 +32,10 @@ private:
     mutable std::optional<Image> image_;  // the pixels once made
 };
 
+// Decodes a PNG file of the content whole, as the game does on its first use; throws ContentError
+// when the header or the data is broken. --validate runs it on every picture.
+void CheckPngFile(const std::string& path);
+
 // The asset loader: a PNG file or a JSON description; throws ContentError.
 std::shared_ptr<const Texture> LoadTexture(const std::string& path);
 // Reads a texture description (a texture file's JSON, or one written inline in a material).

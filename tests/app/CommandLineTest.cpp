@@ -172,6 +172,18 @@ TEST_F(CommandLine, ValidateNamesADamagedFont) {
     EXPECT_NE(Output().find("runs past the end of the file"), std::string::npos) << Output();
 }
 
+// The game decodes a picture only when it first draws it, so a PNG whose header reads but whose
+// data is cut short must be named by --validate.
+TEST_F(CommandLine, ValidateNamesAPictureWhoseDataIsBroken) {
+    Write("content/scenes/Game.json", R"({"objects":[{"name":"World"}]})");
+    fs::create_directories(dir / "content/thumbs");
+    std::ifstream in(fs::path(TT_SOURCE_DIR) / "assets/catalogues/thumbs/hair-flame.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir / "content/thumbs/cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_EQ(Run("--validate"), 1);
+    EXPECT_NE(Output().find("thumbs/cut.png: /: not a readable image"), std::string::npos) << Output();
+}
+
 // A bot in a scene with nothing a player could press or steer gives up, says where it stood and
 // exits like a failed script, instead of running for ever.
 TEST_F(CommandLine, AutoplayWithNothingToPlayGivesUp) {
