@@ -44,6 +44,8 @@ if sys.argv[2] == "screen":
     print(",".join(p for p in objects if p.startswith("Screens/") and p.count("/") == 1))
 elif sys.argv[2] == "offset":
     print(mermaid["PathFollower"]["motionOffset"][0])
+elif sys.argv[2] == "time":
+    print(d["time"])
 else:
     print(mermaid["MermaidController"]["pathProgress"])
 PY
@@ -57,6 +59,15 @@ number() {  # number WHAT: like probe, waiting (at most 2 s) for the first dump 
   done
   echo "window run: no $1 in the dumps" >&2
   return 1
+}
+settled_offset() {  # her offset from a dump written 1.5 s of game time after the latest one
+  local since
+  since="$(number time)" || return 1
+  for _ in $(seq 100); do
+    python3 -c "import sys; sys.exit(float('$(probe time)') < $since + 1.5)" 2>/dev/null && break
+    sleep 0.1
+  done
+  number offset
 }
 wait_for() {  # wait_for WHAT PATTERN SECONDS: polls the dump until WHAT matches, at most SECONDS
   local deadline=$((SECONDS + $3)) seen
@@ -84,22 +95,21 @@ wait_for screen GameplayScreen 10
 
 # Drags short enough to stay inside the steering limits, so each one moves her by its own length.
 drag 60
-sleep 1.2
-right=$(number offset)
+right=$(settled_offset)
 import -window root "$out/x-run.png"
 drag -120
-sleep 1.2
-left=$(number offset)
+left=$(settled_offset)
 # Back to the centre line, which the bonus level keeps clear. Steering eases after the finger
 # and follows its moves frame by frame, so how far a drag takes her depends on the frame rate:
 # like a player, the script looks where she went and corrects, at the scale the first drag showed.
-for _ in 1 2 3 4 5; do
-  offset=$(number offset)
+# On a loaded machine frames come slowly and the dumps lag the window, so each look waits for a
+# dump written after the last drag has settled.
+for _ in $(seq 8); do
+  offset=$(settled_offset)
   python3 -c "import sys; sys.exit(abs($offset) > 0.5)" && break
   drag "$(python3 -c "print(max(-150, min(150, round(-$offset * 60 / max(1.0, $right)))))")"
-  sleep 1.0
 done
-centre=$(number offset)
+centre=$(settled_offset)
 
 wait_for screen FinishStepScreen 90
 import -window root "$out/x-finish.png"
