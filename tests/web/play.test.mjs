@@ -14,6 +14,9 @@ import {
 const START = { x: PHONE.width * 0.5, y: PHONE.height * 0.45 };       // the "Tap to swim" button
 const CONTINUE = { x: PHONE.width * 0.5, y: PHONE.height * 0.672 };   // the win screen's continue
 const STEER_LIMIT = 9;                                               // MermaidController.xOffsetLimit
+// She eases toward the finger's target, so she closes on a limit ever more slowly: within a
+// tenth of a unit is there.
+const REACHED = 0.1;
 
 let session;
 let phone;
@@ -31,6 +34,41 @@ async function until(what, check, timeoutMs, everyMs = 500) {
 }
 const offsetX = (dump) => component(dump, 'Mermaid', 'PathFollower').motionOffset[0];
 const mermaidZ = (dump) => objectAt(dump, 'Mermaid').position[2];
+
+// Taps "Tap to swim" as a player does: once the home screen has settled (its button pops in over
+// the first game second, which a software renderer's slow frames stretch), and again if a tap
+// fell before the button took it.
+async function startRun(what) {
+  const home = await until('the home screen to settle', (d) => screensShown(d).includes('HomeScreen') && d.time > 1.5, 60000, 250);
+  for (let attempt = 1; ; ++attempt) {
+    await tap(phone.cdp, START.x, START.y);
+    try {
+      return await until(what, (d) => screensShown(d).includes('GameplayScreen') && mermaidZ(d) > mermaidZ(home) + 5, 20000);
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
+// Moves the held finger toward one steering limit until she is there: she eases after the finger
+// frame by frame, so at a software renderer's few frames a second one sweep may leave her short.
+async function steerTo(side, y, fromX) {
+  let x = fromX;
+  for (let sweep = 1; ; ++sweep) {
+    const toX = side > 0 ? PHONE.width * 0.95 : PHONE.width * 0.05;
+    await drag(phone.cdp, x, y, toX - x, 800, { start: sweep === 1 && side > 0, hold: true });
+    x = toX;
+    try {
+      return await until(`her to reach the ${side > 0 ? 'right' : 'left'} limit`,
+        (d) => side * offsetX(d) >= STEER_LIMIT - REACHED, 8000, 250);
+    } catch (error) {
+      if (sweep === 4) throw error;
+      // Back a little so the next sweep moves the finger again.
+      await drag(phone.cdp, x, y, -side * PHONE.width * 0.3, 300, { start: false, hold: true });
+      x -= side * PHONE.width * 0.3;
+    }
+  }
+}
 
 async function reload({ offline = false } = {}) {
   await phone.page.setOfflineMode(offline);
@@ -64,28 +102,23 @@ test('the page loads and draws the home screen', async () => {
 });
 
 test('"Tap to swim" starts the run', async () => {
-  const before = await dumpState(phone.page);
-  await tap(phone.cdp, START.x, START.y);
-  const dump = await until('the run to start', (d) => screensShown(d).includes('GameplayScreen') && mermaidZ(d) > mermaidZ(before) + 5, 30000);
-  assert.ok(mermaidZ(dump) > mermaidZ(before));
+  await startRun('the run to start');
   await screenshot(phone.page, 'run.png');
 });
 
 test('a touch drag steers her to the right limit and back to the left one', async () => {
   // The finger stays down; she eases after it frame by frame, so the test waits for her there.
   const y = PHONE.height * 0.75;
-  await drag(phone.cdp, PHONE.width * 0.3, y, PHONE.width * 0.6, 700, { hold: true });
-  let dump = await until('her to reach the right limit', (d) => offsetX(d) >= STEER_LIMIT - 0.01, 30000, 250);
+  await steerTo(+1, y, PHONE.width * 0.3);
   await sleep(300);
-  dump = await dumpState(phone.page);
+  let dump = await dumpState(phone.page);
   assert.ok(offsetX(dump) <= STEER_LIMIT + 1e-3, `never past the limit: ${offsetX(dump)}`);
   await screenshot(phone.page, 'steer-right.png');
-  await drag(phone.cdp, PHONE.width * 0.9, y, -PHONE.width * 0.8, 900, { start: false, hold: true });
-  dump = await until('her to reach the left limit', (d) => offsetX(d) <= -STEER_LIMIT + 0.01, 30000, 250);
+  await steerTo(-1, y, PHONE.width * 0.95);
   await sleep(300);
   dump = await dumpState(phone.page);
   assert.ok(offsetX(dump) >= -STEER_LIMIT - 1e-3, `never past the limit: ${offsetX(dump)}`);
-  await touch(phone.cdp, 'touchEnd', PHONE.width * 0.1, y);
+  await touch(phone.cdp, 'touchEnd', PHONE.width * 0.05, y);
 });
 
 test('a hidden tab stands still and is silent, and plays on when shown again', async () => {
@@ -107,7 +140,7 @@ test('a level swum to the finish, tapped there, is won and paid', async () => {
   await reload();  // a fresh run, swum straight down the middle
   const start = await dumpState(phone.page);
   const coinsBefore = start.prefs.COINS ?? 25;
-  await tap(phone.cdp, START.x, START.y);
+  await startRun('the run to start');
   // About 45 s of game time; a loaded machine's software renderer can take frames longer than
   // the game's 0.1 s step cap, when game time runs slower than the clock.
   await until('the finish', (d) => screensShown(d).some((s) => s.startsWith('FinishStep')), 400000, 2000);
@@ -138,8 +171,7 @@ test('a reload with the network off loads and plays', async () => {
   await reload({ offline: true });
   const dump = await dumpState(phone.page);
   assert.equal(dump.prefs.TEMPLEVEL, 2);
-  await tap(phone.cdp, START.x, START.y);
-  await until('the run to start offline', (d) => screensShown(d).includes('GameplayScreen') && mermaidZ(d) > 5, 30000);
+  await startRun('the run to start offline');
   await screenshot(phone.page, 'offline-run.png');
   await phone.page.setOfflineMode(false);
 });
