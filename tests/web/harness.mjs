@@ -70,14 +70,16 @@ export async function tap(cdp, x, y) {
   await sleep(60);
   await touch(cdp, 'touchEnd', x, y);
 }
-// A drag from (x, y) by dx pixels over `ms`, in steps of a frame or so; the finger stays down
+// A drag from (x, y) by dx pixels over `ms`, a move every 100 ms; the finger stays down
 // when `hold` is set (the caller ends it).
 export async function drag(cdp, x, y, dx, ms, { hold = false, start = true } = {}) {
   if (start) await touch(cdp, 'touchStart', x, y);
-  const steps = Math.max(1, Math.round(ms / 16));
+  // A move every 100 ms: each dispatched touch waits for the page's next frame, so on a software
+  // renderer's few frames a second a move per 16 ms would stretch a drag over many seconds.
+  const steps = Math.max(1, Math.round(ms / 100));
   for (let i = 1; i <= steps; ++i) {
     await touch(cdp, 'touchMove', x + (dx * i) / steps, y);
-    await sleep(16);
+    await sleep(ms / steps);
   }
   if (!hold) await touch(cdp, 'touchEnd', x + dx, y);
 }
