@@ -52,19 +52,23 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
     device->headless_ = options.headless;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.headless) flags |= SDL_WINDOW_HIDDEN;
-    device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
-    if (!device->window_) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    auto createWindow = [&] {
         device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            options.width, options.height, flags);
+    };
+    auto withoutSamples = [] {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    };
+    createWindow();
+    if (!device->window_) {
+        withoutSamples();
+        createWindow();
     }
     if (!device->window_) return fail("cannot create the window");
     device->context_ = SDL_GL_CreateContext(device->window_);
     if (!device->context_) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        withoutSamples();
         device->context_ = SDL_GL_CreateContext(device->window_);
     }
     if (!device->context_) return fail("cannot create an OpenGL ES 3.0 context");
@@ -76,10 +80,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
     if (!options.headless && renderer && std::strstr(renderer, "llvmpipe")) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(device->context_));
         SDL_DestroyWindow(device->window_);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           options.width, options.height, flags);
+        withoutSamples();
+        createWindow();
         if (!device->window_) return fail("cannot create the window");
         device->context_ = SDL_GL_CreateContext(device->window_);
         if (!device->context_) return fail("cannot create an OpenGL ES 3.0 context");
