@@ -49,6 +49,16 @@ struct DrawItem {
     float distance;            // from the camera, for back-to-front order
 };
 
+// A renderer in the view, before the fog decides whether it shows.
+struct Candidate {
+    MeshRenderer* renderer;
+    glm::vec3 centre;  // of its bounds, in the world
+    float distance;    // of that centre from the camera
+    bool fogged;       // every material it draws with fades into the fog
+    bool additive;     // every one of them adds light
+    bool hideable = false;  // fogged and wholly beyond the fog's end
+};
+
 // A blended thing in back-to-front order: a mesh item or a whole particle system.
 struct BlendedEntry {
     float distance;            // from the camera
@@ -141,6 +151,7 @@ struct Renderer::Impl {
     // Reused every frame, so a frame allocates nothing once they have grown.
     std::vector<InstanceData> instances;
     std::vector<InstanceData> staging;
+    std::vector<Candidate> candidates;
     std::vector<DrawItem> opaque, blended;
     std::vector<BlendedEntry> blendOrder;
     std::vector<ParticleData> particleStaging;
@@ -460,6 +471,15 @@ void Renderer::Impl::CollectMeshes(RenderWorld& world, const Camera& camera, con
     instances.clear();
     opaque.clear();
     blended.clear();
+    candidates.clear();
+    // A fogged surface wholly beyond the fog's end draws nothing but the fog's colour: additive
+    // light there adds nothing (its fog is black), and over a background of the fog's colour (the
+    // camera clears to it and nothing unfogged lies that far) the others leave no trace either.
+    const RenderLook& look = RenderSettings::current;
+    const Color& bg = camera.backgroundColor;
+    const bool clearsToFog = camera.clearFlags == ClearFlags::SolidColor && bg.r == look.fogColor.r &&
+                             bg.g == look.fogColor.g && bg.b == look.fogColor.b;
+    bool unfoggedFar = false;  // something unfogged reaches past the fog's end
     for (MeshRenderer* r : world.renderers) {
         const GameObject& object = *r->gameObject();
         if (!camera.cullingMask.Contains(object.layer)) {
@@ -470,23 +490,45 @@ void Renderer::Impl::CollectMeshes(RenderWorld& world, const Camera& camera, con
         if (mesh.indices.empty() || mesh.submeshes.empty()) continue;
         const glm::mat4& model = object.localToWorld();
         glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCenter, 1.0f));
-        if (!r->updateWhenOffscreen && !SphereVisible(planes, centre, mesh.boundsRadius * MaxScale(model))) {
+        const float radius = mesh.boundsRadius * MaxScale(model);
+        if (!r->updateWhenOffscreen && !SphereVisible(planes, centre, radius)) {
             ++stats.meshesCulled;
             continue;
         }
+        Candidate c{r, centre, glm::length(centre - cameraPos), true, true};
+        // Each material slot draws its submesh; slots past the last submesh draw it again.
+        const size_t slots =
+            r->useMaterialOf ? mesh.submeshes.size() : std::max(r->sharedMaterials().size(), mesh.submeshes.size());
+        for (size_t i = 0; i < slots; ++i) {
+            const Material* m = r->DrawnMaterial(i);
+            if (!m) m = &defaultMaterial;
+            c.fogged = c.fogged && m->fog;
+            c.additive = c.additive && m->blend == BlendMode::Additive;
+        }
+        if (!c.fogged && c.distance + radius > look.fogEndDistance) unfoggedFar = true;
+        c.hideable = look.fog && c.fogged && !r->updateWhenOffscreen && c.distance - radius >= look.fogEndDistance;
+        candidates.push_back(c);
+    }
+    for (const Candidate& c : candidates) {
+        if (c.hideable && (c.additive || (clearsToFog && !unfoggedFar))) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        MeshRenderer& r = *c.renderer;
+        const Mesh& mesh = r.mesh();
+        const glm::mat4& model = r.gameObject()->localToWorld();
         const uint32_t instance = static_cast<uint32_t>(instances.size());
         InstanceData& data = instances.emplace_back();
         std::memcpy(data.model, glm::value_ptr(model), sizeof data.model);
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
         std::memcpy(data.normal, glm::value_ptr(normal), sizeof data.normal);
-        const float distance = glm::length(centre - cameraPos);
-        // Each material slot draws its submesh; slots past the last submesh draw it again.
-        size_t slots = r->useMaterialOf ? mesh.submeshes.size() : std::max(r->sharedMaterials().size(), mesh.submeshes.size());
+        const size_t slots =
+            r.useMaterialOf ? mesh.submeshes.size() : std::max(r.sharedMaterials().size(), mesh.submeshes.size());
         for (size_t i = 0; i < slots; ++i) {
-            const Material* m = r->DrawnMaterial(i);
+            const Material* m = r.DrawnMaterial(i);
             if (!m) m = &defaultMaterial;
             DrawItem item{VariantOf(*m), m, &mesh, static_cast<uint32_t>(std::min(i, mesh.submeshes.size() - 1)), instance,
-                          distance};
+                          c.distance};
             (m->blended() ? blended : opaque).push_back(item);
         }
     }

@@ -1,7 +1,10 @@
 // What the renderer leaves out and gathers up, checked on small scenes headless: cameras hidden
-// under a later one, lights whose reach lies outside the view, instanced runs by material and
-// mesh, and the overlay's single pass with the app's painter over the scene's.
+// under a later one, lights whose reach lies outside the view, what the fog hides wholly,
+// instanced runs by material and mesh, and the overlay's single pass with the app's painter over
+// the scene's.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "RenderTestSupport.h"
 #include "platform/core/Layers.h"
@@ -69,6 +72,50 @@ TEST_F(RenderWorkTest, ALightOutsideTheViewStillLightsWhatItReaches) {
             EXPECT_GT(lit, dark + 20) << "range " << c.range;
         else
             EXPECT_EQ(lit, dark) << "range " << c.range;
+    }
+}
+
+TEST_F(RenderWorkTest, WhatTheFogHidesWhollyIsNotDrawnUnlessItWouldShow) {
+    // Fog ends at 20. A 2-unit box ahead at some distance, seen by a camera clearing to some colour;
+    // optionally an unfogged red wall far behind it. Each case: whether the box is drawn, and the
+    // colour at the centre (the box's fog colour, or what is behind it).
+    RenderSettings::current.fog = true;
+    RenderSettings::current.fogColor = {0, 0.5f, 0.5f, 1};
+    RenderSettings::current.fogStartDistance = 5;
+    RenderSettings::current.fogEndDistance = 20;
+    const Rgb fog{0, 128, 128};
+    Camera* cam = AddCamera(scene, {0, 0, 0}, {0, 0, 1}, 30);
+    cam->farClipPlane = 200;
+    MeshRenderer* box = AddShape(scene, PrimitiveKind::Box, {0, 0, 30}, {1, 1, 1, 1}, false, "Box");
+    box->size = glm::vec3(2.0f);
+    MeshRenderer* wall = AddShape(scene, PrimitiveKind::Box, {0, 0, 100}, {1, 0, 0, 1}, false, "Wall");
+    wall->size = {200, 200, 1};
+    wall->material(0)->fog = false;
+    struct Case {
+        const char* what;
+        float distance;
+        bool clearToFog, additive, wallBehind;
+        bool boxDrawn;
+    };
+    const Case cases[] = {
+        {"beyond the fog, background of its colour", 30, true, false, false, false},
+        {"straddling the fog's end", 20.5f, true, false, false, true},
+        {"beyond the fog, another background", 30, false, false, false, true},
+        {"additive beyond the fog, another background", 30, false, true, false, false},
+        {"beyond the fog, an unfogged wall behind", 30, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        box->gameObject()->SetPosition({0, 0, c.distance});
+        box->material(0)->blend = c.additive ? BlendMode::Additive : BlendMode::Opaque;
+        cam->backgroundColor = c.clearToFog ? RenderSettings::current.fogColor : Color{0.2f, 0.2f, 0.2f, 1};
+        wall->gameObject()->SetActive(c.wallBehind);
+        Image frame = RenderFrame(scene);
+        EXPECT_EQ(renderer().stats().meshesDrawn, (c.boxDrawn ? 1 : 0) + (c.wallBehind ? 1 : 0)) << c.what;
+        Rgb got = PixelAt(frame, kCx, kCy);
+        Rgb want = c.additive ? Rgb{51, 51, 51} : fog;
+        if (c.distance < 20.9f) continue;  // a straddling box is mostly fog, not all
+        EXPECT_TRUE(std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1)
+            << c.what << ": " << got.r << ", " << got.g << ", " << got.b;
     }
 }
 
