@@ -52,8 +52,7 @@ struct DrawItem {
 // A renderer in the view, before the fog decides whether it shows.
 struct Candidate {
     MeshRenderer* renderer;
-    glm::vec3 centre;  // of its bounds, in the world
-    float distance;    // of that centre from the camera
+    float distance;    // of its bounds' centre from the camera
     bool fogged;       // every material it draws with fades into the fog
     bool additive;     // every one of them adds light
     bool hideable = false;  // fogged and wholly beyond the fog's end
@@ -145,7 +144,7 @@ struct Renderer::Impl {
     OverlayRenderer overlay;             // the 2D pass
     // Sampling of textures: smooth or crisp, tiled or clamped.
     GLuint samplerRepeat = 0, samplerClamp = 0, samplerPixelRepeat = 0, samplerPixelClamp = 0;
-    Image white{1, 1};                   // the texture of untextured surfaces
+    Image white{1, 1};                   // the texture of overlay quads without a picture
     Material defaultMaterial;            // for renderers without a material
 
     // Reused every frame, so a frame allocates nothing once they have grown.
@@ -175,7 +174,7 @@ struct Renderer::Impl {
     void SetBlend(BlendMode mode);
     void SetDepthWrite(bool on);
     void BindMaterial(const Material& m);
-    void BindTexture(int unit, const TextureProperty* property);
+    void BindTexture(int unit, const Texture& texture);
     void GatherLights(RenderWorld& world, const std::array<glm::vec4, 6>& planes);
     void DrawSky(const glm::mat4& viewProj, RenderWorld* world);
     void CollectMeshes(RenderWorld& world, const Camera& camera, const std::array<glm::vec4, 6>& planes);
@@ -341,17 +340,15 @@ void Renderer::Impl::UseVariant(unsigned features) {
     glUniform4fv(v.u.localDir, shaders::kMaxLocalLights, p.localDir);
 }
 
-void Renderer::Impl::BindTexture(int unit, const TextureProperty* property) {
-    const Texture* texture = property ? property->texture.get() : nullptr;
+void Renderer::Impl::BindTexture(int unit, const Texture& texture) {
     if (gl.activeUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         gl.activeUnit = unit;
     }
     // A first upload binds the texture to the active unit, which is this one by now.
-    GLuint name = gpu.Texture(texture ? texture->image() : white);
-    GLuint sampler = samplerRepeat;
-    if (texture) sampler = texture->smooth ? (texture->repeat ? samplerRepeat : samplerClamp)
-                                           : (texture->repeat ? samplerPixelRepeat : samplerPixelClamp);
+    const GLuint name = gpu.Texture(texture.image());
+    const GLuint sampler = texture.smooth ? (texture.repeat ? samplerRepeat : samplerClamp)
+                                          : (texture.repeat ? samplerPixelRepeat : samplerPixelClamp);
     const size_t u = static_cast<size_t>(unit);
     if (gl.texture[u] != name) {
         glBindTexture(GL_TEXTURE_2D, name);
@@ -375,8 +372,9 @@ void Renderer::Impl::BindMaterial(const Material& m) {
     const MeshUniforms& mu = boundVariant->u;
     const TextureProperty* main = m.FindTexture(Material::kMainTex);
     const TextureProperty* detail = m.FindTexture(Material::kDetailTex);
-    if (main && main->texture) BindTexture(0, main);
-    if (detail && detail->texture) BindTexture(1, detail);
+    // The variant samples only the textures the material has (see VariantOf).
+    if (main && main->texture) BindTexture(0, *main->texture);
+    if (detail && detail->texture) BindTexture(1, *detail->texture);
     glm::vec2 ms = main ? main->scale : glm::vec2(1.0f), mo = main ? main->offset : glm::vec2(0.0f);
     glm::vec2 ds = detail ? detail->scale : glm::vec2(1.0f), dof = detail ? detail->offset : glm::vec2(0.0f);
     glUniform4f(mu.mainST, ms.x, ms.y, mo.x, mo.y);
@@ -384,7 +382,7 @@ void Renderer::Impl::BindMaterial(const Material& m) {
     glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
     float shininess = 4.0f + std::clamp(m.smoothness, 0.0f, 1.0f) * std::clamp(m.smoothness, 0.0f, 1.0f) * 120.0f;
-    glUniform4f(mu.surface, m.lit ? 1.0f : 0.0f, m.specular, shininess, m.rim);
+    glUniform4f(mu.surface, 0.0f, m.specular, shininess, m.rim);  // lighting is the variant's
     glUniform3f(mu.rimColor, m.rimColor.r, m.rimColor.g, m.rimColor.b);
     const RenderLook& look = RenderSettings::current;
     // Additive light fades to nothing in fog rather than to the fog's colour.
@@ -495,7 +493,7 @@ void Renderer::Impl::CollectMeshes(RenderWorld& world, const Camera& camera, con
             ++stats.meshesCulled;
             continue;
         }
-        Candidate c{r, centre, glm::length(centre - cameraPos), true, true};
+        Candidate c{r, glm::length(centre - cameraPos), true, true};
         // Each material slot draws its submesh; slots past the last submesh draw it again.
         const size_t slots =
             r->useMaterialOf ? mesh.submeshes.size() : std::max(r->sharedMaterials().size(), mesh.submeshes.size());
