@@ -25,6 +25,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -96,6 +97,7 @@ std::unique_ptr<AppRun>& Current() {
 int Start(AppRun& run) {
     const Options& options = run.options;
     Log::SetEchoLevel(options.verbose ? LogLevel::Debug : (options.headless ? LogLevel::Warning : LogLevel::Info));
+    Renderer::LogStats(options.verbose);  // draw calls, triangles and state changes of every frame drawn
     run.seed = options.seed ? *options.seed
                             : (options.headless ? 12345ull
                                                 : static_cast<unsigned long long>(

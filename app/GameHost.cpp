@@ -9,7 +9,6 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DrawList2D.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/PreferenceStore.h"
@@ -77,12 +76,7 @@ void GameHost::ReadInput() {
     if (Scene* scene = Runtime::ActiveScene()) UiSystem::Update(*scene);
 }
 
-void GameHost::DrawFrame(Scene& scene) {
-    renderer_->Render(scene);
-    DrawList2D overlay;
-    UiSystem::Draw(scene, overlay);
-    renderer_->DrawOverlay(overlay);
-}
+void GameHost::DrawFrame(Scene& scene) { renderer_->Render(scene, UiSystem::Draw); }
 
 void GameHost::Render(Scene& scene) {
     if (headless_ || !renderer_ || backgrounded_) return;

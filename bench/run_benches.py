@@ -105,10 +105,12 @@ class Bench:
             one = google(game_bench, "Frame", {"LP_NUM_THREADS": "0"})
             for label, medians, prefix in (("llvmpipe on every core", m, ""),
                                            ("llvmpipe on one thread", one, "LP_NUM_THREADS=0 ")):
-                frame, empty = medians["BM_GameSceneFrame/real_time"], medians["BM_EmptyFrame/real_time"]
-                f, e = to_ms(frame[0], frame[2]), to_ms(empty[0], empty[2])
-                self.row(f"frame mid-run, 540 x 960, {label}: ratio to an empty frame", prefix + cmd,
-                         f"{f / e:.0f}x ({f:.1f} ms / {e:.2f} ms)")
+                for samples, how in ((4, "4 samples a pixel, as a screenshot"), (1, "1 sample, as the window on llvmpipe")):
+                    frame = medians[f"BM_GameSceneFrame/samples:{samples}/real_time"]
+                    empty = medians[f"BM_EmptyFrame/samples:{samples}/real_time"]
+                    f, e = to_ms(frame[0], frame[2]), to_ms(empty[0], empty[2])
+                    self.row(f"frame mid-run, 540 x 960, {how}, {label}: ratio to an empty frame", prefix + cmd,
+                             f"{f / e:.0f}x ({f:.1f} ms / {e:.2f} ms)")
         if "reload" in want:
             r = m["BM_ReloadGameScene"]
             ms = to_ms(r[1], r[2])

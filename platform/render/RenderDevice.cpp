@@ -44,9 +44,10 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Four samples a pixel smooth every edge, in the window and in screenshots alike (reading
-    // the frame resolves them); a driver that offers no multisampled context gets a plain one.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    // the frame resolves them), unless the options ask for a plain framebuffer; a driver that
+    // offers no multisampled context gets a plain one.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.multisample ? 4 : 0);
 
     std::unique_ptr<RenderDevice> device(new RenderDevice());
     device->headless_ = options.headless;
@@ -77,7 +78,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
     // there, where each frame counts, gets a plain framebuffer; headless frames are only drawn for
     // screenshots, which keep their samples.
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!options.headless && renderer && std::strstr(renderer, "llvmpipe")) {
+    if (options.multisample && !options.headless && renderer && std::strstr(renderer, "llvmpipe")) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(device->context_));
         SDL_DestroyWindow(device->window_);
         withoutSamples();

@@ -24,6 +24,7 @@ struct WindowOptions {
     bool headless = false;          // use SDL's offscreen driver instead of a real window
     std::string title = "Tidetail"; // window title
     bool vsync = true;              // wait for the display between frames (ignored headless)
+    bool multisample = true;        // four samples a pixel where the driver offers them (see Create)
 };
 
 // What happened to the window since the last TakeEvents.

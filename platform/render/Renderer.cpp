@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuResources.h"
@@ -40,11 +41,21 @@ struct ParticleData {
 
 // One submesh of one renderer, ready to draw.
 struct DrawItem {
+    unsigned variant;          // mesh program features (shaders::MeshFeature)
     const Material* material;  // what it is drawn with
     const Mesh* mesh;          // whose submesh
     uint32_t submesh;          // which submesh
     uint32_t instance;         // index of its transform in the frame's instance list
     float distance;            // from the camera, for back-to-front order
+};
+
+// A renderer in the view, before the fog decides whether it shows.
+struct Candidate {
+    MeshRenderer* renderer;
+    float distance;    // of its bounds' centre from the camera
+    bool fogged;       // every material it draws with fades into the fog
+    bool additive;     // every one of them adds light
+    bool hideable = false;  // fogged and wholly beyond the fog's end
 };
 
 // A blended thing in back-to-front order: a mesh item or a whole particle system.
@@ -57,8 +68,35 @@ struct BlendedEntry {
 
 // Locations of the mesh program's uniforms, named as in the shader without the "u".
 struct MeshUniforms {
-    GLint viewProj, mainST, detailST, mainTex, detailTex, color, emission, surface, rimColor, detail, cameraPos,
-        lightDir, lightColor, ambientSky, ambientGround, fogColor, fog, localCount, localPos, localColor, localDir;
+    GLint viewProj, mainST, detailST, mainTex, detailTex, color, emission, surface, rimColor, cameraPos, lightDir,
+        lightColor, ambientSky, ambientGround, fogColor, fog, localCount, localPos, localColor, localDir;
+};
+
+// One compiled variant of the mesh program, built on first use.
+struct MeshVariant {
+    GLuint program = 0;        // 0 until built
+    MeshUniforms u{};          // its uniform locations
+    uint64_t cameraPass = 0;   // the camera pass whose view and lights it holds
+};
+
+// The view and lights of the camera being drawn, sent to each mesh variant it uses.
+struct PassUniforms {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 cameraPos{0.0f}, lightDir{0, -1, 0}, lightColor{0.0f}, ambientSky{0.0f}, ambientGround{0.0f};
+    int localCount = 0;
+    float localPos[4 * shaders::kMaxLocalLights] = {}, localColor[4 * shaders::kMaxLocalLights] = {},
+          localDir[4 * shaders::kMaxLocalLights] = {};
+};
+
+// The GL state the renderer sets, so a draw changes only what differs from the last one (and the
+// frame counts what it changed). Unknown (-1, or no program) after anything else touched GL.
+struct GlState {
+    GLuint program = 0;
+    GLuint vao = 0;
+    int cull = -1, blend = -1, depthWrite = -1;  // booleans, or the BlendMode
+    GLuint texture[2] = {0, 0}, sampler[2] = {0, 0};  // per texture unit
+    int activeUnit = -1;
+    void Forget() { *this = {}; }
 };
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -88,8 +126,11 @@ float MaxScale(const glm::mat4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint meshProgram = 0, skyProgram = 0, particleProgram = 0;  // see Shaders.h
-    MeshUniforms mu{};                                            // mesh program uniform locations
+    GLuint skyProgram = 0, particleProgram = 0;                   // see Shaders.h
+    std::array<MeshVariant, shaders::kMeshVariantCount> variants; // by feature set
+    PassUniforms pass;                                            // of the camera being drawn
+    uint64_t cameraPasses = 0;                                    // cameras drawn so far
+    GlState gl;                                                   // what is bound now
     // Sky and particle program uniform locations.
     GLint skyInverseViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skySunDir = -1,
           skySunColor = -1;
@@ -103,29 +144,38 @@ struct Renderer::Impl {
     OverlayRenderer overlay;             // the 2D pass
     // Sampling of textures: smooth or crisp, tiled or clamped.
     GLuint samplerRepeat = 0, samplerClamp = 0, samplerPixelRepeat = 0, samplerPixelClamp = 0;
-    Image white{1, 1};                   // the texture of untextured surfaces
+    Image white{1, 1};                   // the texture of overlay quads without a picture
     Material defaultMaterial;            // for renderers without a material
 
     // Reused every frame, so a frame allocates nothing once they have grown.
     std::vector<InstanceData> instances;
     std::vector<InstanceData> staging;
+    std::vector<Candidate> candidates;
     std::vector<DrawItem> opaque, blended;
     std::vector<BlendedEntry> blendOrder;
     std::vector<ParticleData> particleStaging;
     std::vector<Camera*> cameraOrder;
-    DrawList2D overlayList;
+    DrawList2D overlayList;  // the frame's whole overlay
+    DrawList2D topList;      // what the painter over the scene's painters adds
 
     int64_t frame = 0;   // frames rendered, for the GPU cache's sweeps
     RenderStats stats;   // figures of the current frame
     const Material* boundMaterial = nullptr;  // skips re-sending a material's uniforms
+    const MeshVariant* boundVariant = nullptr;  // the program those uniforms went to
     glm::vec3 cameraPos{0.0f};                // of the camera being drawn
 
     Impl();
     ~Impl();
-    void SetupMeshUniforms();
+    unsigned VariantOf(const Material& m) const;
+    void UseVariant(unsigned features);
+    void UseProgram(GLuint program);
+    void BindVao(GLuint vao);
+    void SetCull(bool on);
+    void SetBlend(BlendMode mode);
+    void SetDepthWrite(bool on);
     void BindMaterial(const Material& m);
-    void BindTexture(int unit, const TextureProperty* property);
-    void SetLights(RenderWorld& world);
+    void BindTexture(int unit, const Texture& texture);
+    void GatherLights(RenderWorld& world, const std::array<glm::vec4, 6>& planes);
     void DrawSky(const glm::mat4& viewProj, RenderWorld* world);
     void CollectMeshes(RenderWorld& world, const Camera& camera, const std::array<glm::vec4, 6>& planes);
     void CollectParticles(RenderWorld& world, const Camera& camera);
@@ -134,10 +184,8 @@ struct Renderer::Impl {
 };
 
 Renderer::Impl::Impl() {
-    meshProgram = shaders::Build(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     skyProgram = shaders::Build(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
     particleProgram = shaders::Build(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
-    SetupMeshUniforms();
     skyInverseViewProj = glGetUniformLocation(skyProgram, "uInverseViewProj");
     skyCameraPos = glGetUniformLocation(skyProgram, "uCameraPos");
     skyTop = glGetUniformLocation(skyProgram, "uTop");
@@ -182,7 +230,8 @@ Renderer::Impl::Impl() {
 }
 
 Renderer::Impl::~Impl() {
-    glDeleteProgram(meshProgram);
+    for (const MeshVariant& v : variants)
+        if (v.program) glDeleteProgram(v.program);
     glDeleteProgram(skyProgram);
     glDeleteProgram(particleProgram);
     GLuint vaos[] = {emptyVao, particleVao};
@@ -193,91 +242,176 @@ Renderer::Impl::~Impl() {
     glDeleteSamplers(4, samplers);
 }
 
-void Renderer::Impl::SetupMeshUniforms() {
-    auto at = [this](const char* name) { return glGetUniformLocation(meshProgram, name); };
-    mu = {at("uViewProj"),   at("uMainST"),      at("uDetailST"),     at("uMainTex"),    at("uDetailTex"),
-          at("uColor"),      at("uEmission"),    at("uSurface"),      at("uRimColor"),   at("uDetail"),
-          at("uCameraPos"),  at("uLightDir"),    at("uLightColor"),   at("uAmbientSky"), at("uAmbientGround"),
-          at("uFogColor"),   at("uFog"),         at("uLocalCount"),   at("uLocalPos"),   at("uLocalColor"),
-          at("uLocalDir")};
-    glUseProgram(meshProgram);
-    glUniform1i(mu.mainTex, 0);
-    glUniform1i(mu.detailTex, 1);
+unsigned Renderer::Impl::VariantOf(const Material& m) const {
+    using namespace shaders;
+    const TextureProperty* main = m.FindTexture(Material::kMainTex);
+    const TextureProperty* detail = m.FindTexture(Material::kDetailTex);
+    unsigned f = 0;
+    if (main && main->texture) f |= kMainTexture;
+    if (detail && detail->texture) f |= kDetailTexture;
+    if (m.lit) {
+        f |= kLit;
+        if (m.specular != 0.0f) f |= kSpecular;
+        if (pass.localCount > 0) f |= kLocalLights;
+    }
+    if (m.rim != 0.0f) f |= kRim;
+    if (RenderSettings::current.fog && m.fog) f |= kFog;
+    return f;
 }
 
-void Renderer::Impl::BindTexture(int unit, const TextureProperty* property) {
-    const Texture* texture = property ? property->texture.get() : nullptr;
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, gpu.Texture(texture ? texture->image() : white));
-    GLuint sampler = samplerRepeat;
-    if (texture) sampler = texture->smooth ? (texture->repeat ? samplerRepeat : samplerClamp)
-                                           : (texture->repeat ? samplerPixelRepeat : samplerPixelClamp);
-    glBindSampler(static_cast<GLuint>(unit), sampler);
+void Renderer::Impl::UseProgram(GLuint program) {
+    if (gl.program == program) return;
+    glUseProgram(program);
+    gl.program = program;
+    ++stats.stateChanges;
+}
+
+void Renderer::Impl::BindVao(GLuint vao) {
+    glBindVertexArray(vao);  // always: uploading a mesh binds none
+    if (gl.vao == vao) return;
+    gl.vao = vao;
+    ++stats.stateChanges;
+}
+
+void Renderer::Impl::SetCull(bool on) {
+    if (gl.cull == int(on)) return;
+    on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    gl.cull = on;
+    ++stats.stateChanges;
+}
+
+void Renderer::Impl::SetDepthWrite(bool on) {
+    if (gl.depthWrite == int(on)) return;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    gl.depthWrite = on;
+    ++stats.stateChanges;
+}
+
+void Renderer::Impl::SetBlend(BlendMode mode) {
+    if (gl.blend == static_cast<int>(mode)) return;
+    switch (mode) {
+        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    gl.blend = static_cast<int>(mode);
+    ++stats.stateChanges;
+}
+
+void Renderer::Impl::UseVariant(unsigned features) {
+    MeshVariant& v = variants[features];
+    if (!v.program) {
+        const std::string header = shaders::MeshVariantHeader(features);
+        const std::string vertex = header + shaders::kMeshVertex, fragment = header + shaders::kMeshFragment;
+        v.program = shaders::Build(vertex.c_str(), fragment.c_str(), "mesh");
+        auto at = [&v](const char* name) { return glGetUniformLocation(v.program, name); };
+        v.u = {at("uViewProj"),   at("uMainST"),    at("uDetailST"),   at("uMainTex"),      at("uDetailTex"),
+               at("uColor"),      at("uEmission"),  at("uSurface"),    at("uRimColor"),     at("uCameraPos"),
+               at("uLightDir"),   at("uLightColor"), at("uAmbientSky"), at("uAmbientGround"), at("uFogColor"),
+               at("uFog"),        at("uLocalCount"), at("uLocalPos"),  at("uLocalColor"),   at("uLocalDir")};
+        glUseProgram(v.program);
+        gl.program = v.program;
+        glUniform1i(v.u.mainTex, 0);
+        glUniform1i(v.u.detailTex, 1);
+    }
+    UseProgram(v.program);
+    if (&v != boundVariant) {
+        boundVariant = &v;
+        boundMaterial = nullptr;  // its uniforms went to another program
+    }
+    if (v.cameraPass == cameraPasses) return;
+    v.cameraPass = cameraPasses;
+    const PassUniforms& p = pass;
+    glUniformMatrix4fv(v.u.viewProj, 1, GL_FALSE, glm::value_ptr(p.viewProj));
+    glUniform3f(v.u.cameraPos, p.cameraPos.x, p.cameraPos.y, p.cameraPos.z);
+    glUniform3f(v.u.lightDir, p.lightDir.x, p.lightDir.y, p.lightDir.z);
+    glUniform3f(v.u.lightColor, p.lightColor.x, p.lightColor.y, p.lightColor.z);
+    glUniform3f(v.u.ambientSky, p.ambientSky.x, p.ambientSky.y, p.ambientSky.z);
+    glUniform3f(v.u.ambientGround, p.ambientGround.x, p.ambientGround.y, p.ambientGround.z);
+    glUniform1i(v.u.localCount, p.localCount);
+    glUniform4fv(v.u.localPos, shaders::kMaxLocalLights, p.localPos);
+    glUniform4fv(v.u.localColor, shaders::kMaxLocalLights, p.localColor);
+    glUniform4fv(v.u.localDir, shaders::kMaxLocalLights, p.localDir);
+}
+
+void Renderer::Impl::BindTexture(int unit, const Texture& texture) {
+    if (gl.activeUnit != unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        gl.activeUnit = unit;
+    }
+    // A first upload binds the texture to the active unit, which is this one by now.
+    const GLuint name = gpu.Texture(texture.image());
+    const GLuint sampler = texture.smooth ? (texture.repeat ? samplerRepeat : samplerClamp)
+                                          : (texture.repeat ? samplerPixelRepeat : samplerPixelClamp);
+    const size_t u = static_cast<size_t>(unit);
+    if (gl.texture[u] != name) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        gl.texture[u] = name;
+        ++stats.stateChanges;
+    }
+    if (gl.sampler[u] != sampler) {
+        glBindSampler(static_cast<GLuint>(unit), sampler);
+        gl.sampler[u] = sampler;
+        ++stats.stateChanges;
+    }
 }
 
 void Renderer::Impl::BindMaterial(const Material& m) {
+    SetCull(!m.doubleSided);
+    SetBlend(m.blend);
+    SetDepthWrite(m.blend == BlendMode::Opaque);
     if (&m == boundMaterial) return;
     boundMaterial = &m;
+    ++stats.stateChanges;
+    const MeshUniforms& mu = boundVariant->u;
     const TextureProperty* main = m.FindTexture(Material::kMainTex);
     const TextureProperty* detail = m.FindTexture(Material::kDetailTex);
-    BindTexture(0, main);
-    BindTexture(1, detail);
+    // The variant samples only the textures the material has (see VariantOf).
+    if (main && main->texture) BindTexture(0, *main->texture);
+    if (detail && detail->texture) BindTexture(1, *detail->texture);
     glm::vec2 ms = main ? main->scale : glm::vec2(1.0f), mo = main ? main->offset : glm::vec2(0.0f);
     glm::vec2 ds = detail ? detail->scale : glm::vec2(1.0f), dof = detail ? detail->offset : glm::vec2(0.0f);
     glUniform4f(mu.mainST, ms.x, ms.y, mo.x, mo.y);
     glUniform4f(mu.detailST, ds.x, ds.y, dof.x, dof.y);
-    glUniform1f(mu.detail, detail && detail->texture ? 1.0f : 0.0f);
     glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
     float shininess = 4.0f + std::clamp(m.smoothness, 0.0f, 1.0f) * std::clamp(m.smoothness, 0.0f, 1.0f) * 120.0f;
-    glUniform4f(mu.surface, m.lit ? 1.0f : 0.0f, m.specular, shininess, m.rim);
+    glUniform4f(mu.surface, 0.0f, m.specular, shininess, m.rim);  // lighting is the variant's
     glUniform3f(mu.rimColor, m.rimColor.r, m.rimColor.g, m.rimColor.b);
     const RenderLook& look = RenderSettings::current;
     // Additive light fades to nothing in fog rather than to the fog's colour.
     glm::vec3 fogColor = m.blend == BlendMode::Additive ? glm::vec3(0.0f) : Rgb(look.fogColor);
     glUniform3f(mu.fogColor, fogColor.x, fogColor.y, fogColor.z);
     glUniform3f(mu.fog, look.fogStartDistance, look.fogEndDistance, look.fog && m.fog ? 1.0f : 0.0f);
-    if (m.doubleSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-    switch (m.blend) {
-        case BlendMode::Opaque:
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            break;
-        case BlendMode::Transparent:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            break;
-    }
 }
 
-void Renderer::Impl::SetLights(RenderWorld& world) {
+void Renderer::Impl::GatherLights(RenderWorld& world, const std::array<glm::vec4, 6>& planes) {
     const Light* main = nullptr;
     for (const Light* l : world.lights)
         if (l->type == LightType::Directional && (!main || l->intensity > main->intensity)) main = l;
-    glm::vec3 dir = main ? main->gameObject()->forward() : glm::vec3(0, -1, 0);
-    glm::vec3 color = main ? Rgb(main->color) * main->intensity : glm::vec3(0.0f);
-    glUniform3f(mu.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(mu.lightColor, color.x, color.y, color.z);
+    pass.lightDir = main ? main->gameObject()->forward() : glm::vec3(0, -1, 0);
+    pass.lightColor = main ? Rgb(main->color) * main->intensity : glm::vec3(0.0f);
     const RenderLook& look = RenderSettings::current;
-    glUniform3f(mu.ambientSky, look.ambientSky.r, look.ambientSky.g, look.ambientSky.b);
-    glUniform3f(mu.ambientGround, look.ambientGround.r, look.ambientGround.g, look.ambientGround.b);
+    pass.ambientSky = Rgb(look.ambientSky);
+    pass.ambientGround = Rgb(look.ambientGround);
 
-    // The nearest other lights, as many as the shader takes.
+    // The nearest other lights, as many as the shader takes. A point or spot light lights nothing
+    // beyond its range, so one whose reach lies outside the view lights no pixel of it and is left out.
     std::array<const Light*, shaders::kMaxLocalLights> local{};
     std::array<float, shaders::kMaxLocalLights> dist{};
     int count = 0;
     for (const Light* l : world.lights) {
         if (l == main) continue;
-        float d = l->type == LightType::Directional ? 0.0f : glm::length(l->gameObject()->position() - cameraPos);
+        const bool directional = l->type == LightType::Directional;
+        const glm::vec3 p = l->gameObject()->position();
+        if (!directional && !SphereVisible(planes, p, std::max(l->range, 0.01f))) continue;
+        float d = directional ? 0.0f : glm::length(p - cameraPos);
         int at = count < shaders::kMaxLocalLights ? count++ : shaders::kMaxLocalLights;
         if (at == shaders::kMaxLocalLights) {
             at = static_cast<int>(std::max_element(dist.begin(), dist.end()) - dist.begin());
@@ -286,29 +420,27 @@ void Renderer::Impl::SetLights(RenderWorld& world) {
         local[static_cast<size_t>(at)] = l;
         dist[static_cast<size_t>(at)] = d;
     }
-    float pos[4 * shaders::kMaxLocalLights] = {}, col[4 * shaders::kMaxLocalLights] = {},
-          spot[4 * shaders::kMaxLocalLights] = {};
+    std::fill(std::begin(pass.localPos), std::end(pass.localPos), 0.0f);
+    std::fill(std::begin(pass.localColor), std::end(pass.localColor), 0.0f);
+    std::fill(std::begin(pass.localDir), std::end(pass.localDir), 0.0f);
     for (int i = 0; i < count; ++i) {
         const Light& l = *local[static_cast<size_t>(i)];
         glm::vec3 p = l.gameObject()->position(), f = l.gameObject()->forward();
         if (l.type == LightType::Directional) p = f;
-        float* pi = pos + i * 4;
+        float* pi = pass.localPos + i * 4;
         pi[0] = p.x, pi[1] = p.y, pi[2] = p.z, pi[3] = l.type == LightType::Directional ? 0.0f : std::max(l.range, 0.01f);
-        float* ci = col + i * 4;
+        float* ci = pass.localColor + i * 4;
         ci[0] = l.color.r * l.intensity, ci[1] = l.color.g * l.intensity, ci[2] = l.color.b * l.intensity;
         ci[3] = l.type == LightType::Spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
-        float* si = spot + i * 4;
+        float* si = pass.localDir + i * 4;
         si[0] = f.x, si[1] = f.y, si[2] = f.z;
     }
-    glUniform1i(mu.localCount, count);
-    glUniform4fv(mu.localPos, shaders::kMaxLocalLights, pos);
-    glUniform4fv(mu.localColor, shaders::kMaxLocalLights, col);
-    glUniform4fv(mu.localDir, shaders::kMaxLocalLights, spot);
+    pass.localCount = count;
 }
 
 void Renderer::Impl::DrawSky(const glm::mat4& viewProj, RenderWorld* world) {
     const RenderLook& look = RenderSettings::current;
-    glUseProgram(skyProgram);
+    UseProgram(skyProgram);
     glm::mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3f(skyCameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
@@ -323,21 +455,29 @@ void Renderer::Impl::DrawSky(const glm::mat4& viewProj, RenderWorld* world) {
     glm::vec3 sunColor = sun ? Rgb(sun->color) * (sun->intensity * 0.6f) : glm::vec3(0.0f);
     glUniform3f(skySunDir, toSun.x, toSun.y, toSun.z);
     glUniform3f(skySunColor, sunColor.x, sunColor.y, sunColor.z);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    boundMaterial = nullptr;  // the state a material set is gone
-    glBindVertexArray(emptyVao);
+    // Drawn after the opaque meshes at the far plane, where the depth test passes only on the
+    // pixels nothing covers: the sky is shaded just where it shows.
+    SetDepthWrite(false);
+    SetBlend(BlendMode::Opaque);
+    SetCull(false);
+    BindVao(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
-    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::Impl::CollectMeshes(RenderWorld& world, const Camera& camera, const std::array<glm::vec4, 6>& planes) {
     instances.clear();
     opaque.clear();
     blended.clear();
+    candidates.clear();
+    // A fogged surface wholly beyond the fog's end draws nothing but the fog's colour: additive
+    // light there adds nothing (its fog is black), and over a background of the fog's colour (the
+    // camera clears to it and nothing unfogged lies that far) the others leave no trace either.
+    const RenderLook& look = RenderSettings::current;
+    const Color& bg = camera.backgroundColor;
+    const bool clearsToFog = camera.clearFlags == ClearFlags::SolidColor && bg.r == look.fogColor.r &&
+                             bg.g == look.fogColor.g && bg.b == look.fogColor.b;
+    bool unfoggedFar = false;  // something unfogged reaches past the fog's end
     for (MeshRenderer* r : world.renderers) {
         const GameObject& object = *r->gameObject();
         if (!camera.cullingMask.Contains(object.layer)) {
@@ -348,22 +488,45 @@ void Renderer::Impl::CollectMeshes(RenderWorld& world, const Camera& camera, con
         if (mesh.indices.empty() || mesh.submeshes.empty()) continue;
         const glm::mat4& model = object.localToWorld();
         glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCenter, 1.0f));
-        if (!r->updateWhenOffscreen && !SphereVisible(planes, centre, mesh.boundsRadius * MaxScale(model))) {
+        const float radius = mesh.boundsRadius * MaxScale(model);
+        if (!r->updateWhenOffscreen && !SphereVisible(planes, centre, radius)) {
             ++stats.meshesCulled;
             continue;
         }
+        Candidate c{r, glm::length(centre - cameraPos), true, true};
+        // Each material slot draws its submesh; slots past the last submesh draw it again.
+        const size_t slots =
+            r->useMaterialOf ? mesh.submeshes.size() : std::max(r->sharedMaterials().size(), mesh.submeshes.size());
+        for (size_t i = 0; i < slots; ++i) {
+            const Material* m = r->DrawnMaterial(i);
+            if (!m) m = &defaultMaterial;
+            c.fogged = c.fogged && m->fog;
+            c.additive = c.additive && m->blend == BlendMode::Additive;
+        }
+        if (!c.fogged && c.distance + radius > look.fogEndDistance) unfoggedFar = true;
+        c.hideable = look.fog && c.fogged && !r->updateWhenOffscreen && c.distance - radius >= look.fogEndDistance;
+        candidates.push_back(c);
+    }
+    for (const Candidate& c : candidates) {
+        if (c.hideable && (c.additive || (clearsToFog && !unfoggedFar))) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        MeshRenderer& r = *c.renderer;
+        const Mesh& mesh = r.mesh();
+        const glm::mat4& model = r.gameObject()->localToWorld();
         const uint32_t instance = static_cast<uint32_t>(instances.size());
         InstanceData& data = instances.emplace_back();
         std::memcpy(data.model, glm::value_ptr(model), sizeof data.model);
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
         std::memcpy(data.normal, glm::value_ptr(normal), sizeof data.normal);
-        const float distance = glm::length(centre - cameraPos);
-        // Each material slot draws its submesh; slots past the last submesh draw it again.
-        size_t slots = r->useMaterialOf ? mesh.submeshes.size() : std::max(r->sharedMaterials().size(), mesh.submeshes.size());
+        const size_t slots =
+            r.useMaterialOf ? mesh.submeshes.size() : std::max(r.sharedMaterials().size(), mesh.submeshes.size());
         for (size_t i = 0; i < slots; ++i) {
-            const Material* m = r->DrawnMaterial(i);
+            const Material* m = r.DrawnMaterial(i);
             if (!m) m = &defaultMaterial;
-            DrawItem item{m, &mesh, static_cast<uint32_t>(std::min(i, mesh.submeshes.size() - 1)), instance, distance};
+            DrawItem item{VariantOf(*m), m, &mesh, static_cast<uint32_t>(std::min(i, mesh.submeshes.size() - 1)), instance,
+                          c.distance};
             (m->blended() ? blended : opaque).push_back(item);
         }
     }
@@ -391,7 +554,7 @@ void Renderer::Impl::CollectParticles(RenderWorld& world, const Camera& camera) 
 
 void Renderer::Impl::DrawMeshItem(const DrawItem& item, uint32_t firstInstance, uint32_t count) {
     const GpuResources::MeshBuffers& buffers = gpu.Mesh(*item.mesh);
-    glBindVertexArray(buffers.vao);
+    BindVao(buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c) {
@@ -417,7 +580,7 @@ void Renderer::Impl::DrawMeshItem(const DrawItem& item, uint32_t firstInstance, 
 }
 
 void Renderer::Impl::DrawParticles(const BlendedEntry& entry, const glm::mat4& viewProj, const Camera& camera) {
-    glUseProgram(particleProgram);
+    UseProgram(particleProgram);
     glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glm::vec3 right = camera.gameObject()->right(), up = camera.gameObject()->up();
     glUniform3f(particleRight, right.x, right.y, right.z);
@@ -427,14 +590,10 @@ void Renderer::Impl::DrawParticles(const BlendedEntry& entry, const glm::mat4& v
     glm::vec3 fogColor = entry.system->additive ? glm::vec3(0.0f) : Rgb(look.fogColor);
     glUniform3f(particleFogColor, fogColor.x, fogColor.y, fogColor.z);
     glUniform3f(particleFog, look.fogStartDistance, look.fogEndDistance, look.fog ? 1.0f : 0.0f);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    if (entry.system->additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(particleVao);
+    SetCull(false);
+    SetDepthWrite(false);
+    SetBlend(entry.system->additive ? BlendMode::Additive : BlendMode::Transparent);
+    BindVao(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
     const size_t base = static_cast<size_t>(entry.index) * sizeof(ParticleData);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleData), reinterpret_cast<void*>(base));
@@ -442,7 +601,6 @@ void Renderer::Impl::DrawParticles(const BlendedEntry& entry, const glm::mat4& v
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(entry.count));
     ++stats.drawCalls;
     stats.particles += static_cast<int>(entry.count);
-    boundMaterial = nullptr;  // the blend and cull state no longer match the last material
 }
 
 Renderer::Renderer(RenderDevice&) : impl_(std::make_unique<Impl>()) {}
@@ -450,9 +608,10 @@ Renderer::~Renderer() = default;
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
-void Renderer::Render(Scene& scene) {
+void Renderer::Render(Scene& scene, const Painter& top) {
     Impl& d = *impl_;
     d.stats = {};
+    d.gl.Forget();
     d.gpu.BeginFrame(++d.frame);
     glViewport(0, 0, Screen::width, Screen::height);
     glDisable(GL_SCISSOR_TEST);
@@ -461,37 +620,49 @@ void Renderer::Render(Scene& scene) {
     if (world) d.cameraOrder.assign(world->cameras.begin(), world->cameras.end());
     std::stable_sort(d.cameraOrder.begin(), d.cameraOrder.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Every camera covers the whole frame, so one that clears the colour hides all drawn before it.
+    size_t first = 0;
+    for (size_t i = 0; i < d.cameraOrder.size(); ++i)
+        if (d.cameraOrder[i]->clearFlags == ClearFlags::Skybox || d.cameraOrder[i]->clearFlags == ClearFlags::SolidColor)
+            first = i;
+    d.stats.camerasHidden = static_cast<int>(first);
     if (d.cameraOrder.empty()) {
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* camera : d.cameraOrder) RenderCamera(scene, *camera);
-    if (world && world->hasOverlay()) {
-        world->PaintOverlay(scene, d.overlayList);
-        DrawOverlay(d.overlayList);
+    for (size_t i = first; i < d.cameraOrder.size(); ++i) RenderCamera(scene, *d.cameraOrder[i]);
+
+    // The overlay in one pass: the scene's painters, then `top` over them.
+    d.overlayList.Clear();
+    if (world && world->hasOverlay()) world->PaintOverlay(scene, d.overlayList);
+    if (top) {
+        top(scene, d.topList);
+        d.overlayList.quads.insert(d.overlayList.quads.end(), d.topList.quads.begin(), d.topList.quads.end());
     }
+    d.stats.drawCalls += d.overlay.Draw(d.overlayList, d.gpu, d.white);
+    d.stats.overlayQuads = static_cast<int>(d.overlayList.quads.size());
+    if (logStats_) Log::Debug(FormatStats(d.stats));
 }
 
 void Renderer::RenderCamera(Scene& scene, Camera& camera) {
     Impl& d = *impl_;
     ++d.stats.cameras;
+    ++d.cameraPasses;
     RenderWorld* world = scene.FindService<RenderWorld>();
     const glm::mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
     d.cameraPos = camera.gameObject()->position();
+    d.gl.Forget();
 
     glViewport(0, 0, Screen::width, Screen::height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // the view mirrors Z, so outward faces wind clockwise on screen
     glCullFace(GL_BACK);
-    glDepthMask(GL_TRUE);
+    d.SetDepthWrite(true);
     const Color& bg = camera.backgroundColor;
     switch (camera.clearFlags) {
-        case ClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            d.DrawSky(viewProj, world);
-            break;
+        case ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky follows the opaque meshes
         case ClearFlags::SolidColor:
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -499,10 +670,19 @@ void Renderer::RenderCamera(Scene& scene, Camera& camera) {
         case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case ClearFlags::Nothing: break;
     }
-    if (!world) return;
+    if (!world) {
+        if (camera.clearFlags == ClearFlags::Skybox) d.DrawSky(viewProj, nullptr);
+        return;
+    }
 
-    d.CollectMeshes(*world, camera, FrustumPlanes(viewProj));
+    const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
+    d.pass.viewProj = viewProj;
+    d.pass.cameraPos = d.cameraPos;
+    d.GatherLights(*world, planes);
+    d.CollectMeshes(*world, camera, planes);
+    // By program, then material, then mesh: each change of state is made once.
     std::sort(d.opaque.begin(), d.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.variant != b.variant) return a.variant < b.variant;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh->id.value() != b.mesh->id.value()) return a.mesh->id.value() < b.mesh->id.value();
         return a.submesh < b.submesh;
@@ -515,20 +695,19 @@ void Renderer::RenderCamera(Scene& scene, Camera& camera) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.staging.size() * sizeof(InstanceData)), d.staging.data(),
                  GL_STREAM_DRAW);
 
-    glUseProgram(d.meshProgram);
-    glUniformMatrix4fv(d.mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(d.mu.cameraPos, d.cameraPos.x, d.cameraPos.y, d.cameraPos.z);
-    d.SetLights(*world);
     d.boundMaterial = nullptr;
+    d.boundVariant = nullptr;
     for (size_t i = 0; i < d.opaque.size();) {
         size_t j = i + 1;
         while (j < d.opaque.size() && d.opaque[j].material == d.opaque[i].material && d.opaque[j].mesh == d.opaque[i].mesh &&
                d.opaque[j].submesh == d.opaque[i].submesh)
             ++j;
+        d.UseVariant(d.opaque[i].variant);
         d.BindMaterial(*d.opaque[i].material);
         d.DrawMeshItem(d.opaque[i], static_cast<uint32_t>(i), static_cast<uint32_t>(j - i));
         i = j;
     }
+    if (camera.clearFlags == ClearFlags::Skybox) d.DrawSky(viewProj, world);
 
     // Blended meshes and particle systems together, farthest first.
     d.blendOrder.clear();
@@ -542,28 +721,31 @@ void Renderer::RenderCamera(Scene& scene, Camera& camera) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.particleStaging.size() * sizeof(ParticleData)),
                      d.particleStaging.data(), GL_STREAM_DRAW);
     }
-    bool meshProgramBound = true;
     for (const BlendedEntry& e : d.blendOrder) {
         if (e.system) {
             d.DrawParticles(e, viewProj, camera);
-            meshProgramBound = false;
             continue;
         }
-        if (!meshProgramBound) {
-            glUseProgram(d.meshProgram);
-            meshProgramBound = true;
-        }
         const DrawItem& item = d.blended[e.index];
+        d.UseVariant(item.variant);
         d.BindMaterial(*item.material);
         d.DrawMeshItem(item, static_cast<uint32_t>(d.opaque.size() + e.index), 1);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    d.gl.Forget();
 }
 
-void Renderer::DrawOverlay(const DrawList2D& list) {
-    impl_->stats.drawCalls += impl_->overlay.Draw(list, impl_->gpu, impl_->white);
-    impl_->stats.overlayQuads += static_cast<int>(list.quads.size());
+std::string Renderer::FormatStats(const RenderStats& s) {
+    return "render: " + std::to_string(s.drawCalls) + " draw calls, " + std::to_string(s.triangles) + " triangles, " +
+           std::to_string(s.stateChanges) + " state changes, " + std::to_string(s.cameras) + " cameras (" +
+           std::to_string(s.camerasHidden) + " hidden), " + std::to_string(s.meshesDrawn) + " meshes drawn, " +
+           std::to_string(s.meshesCulled) + " culled, " + std::to_string(s.particles) + " particles, " +
+           std::to_string(s.overlayQuads) + " overlay quads";
 }
+
+bool Renderer::logStats_ = false;
+
+void Renderer::LogStats(bool on) { logStats_ = on; }
 
 }  // namespace tt

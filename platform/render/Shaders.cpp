@@ -2,12 +2,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tt::shaders {
 
+// The mesh program comes in variants: the features a material leaves off are compiled out (see
+// MeshVariantHeader), so an unlit, untextured or fog-free surface pays for none of that work per
+// pixel on a software rasteriser. Both sources follow the header that names the features.
+
 // Vertex attributes of meshes: 0 position, 1 normal, 2 uv; per instance 3-6 model matrix
 // columns, 7-9 normal matrix columns.
-const char* const kMeshVertex = R"(#version 300 es
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,13 +34,21 @@ void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef MAIN_TEX
     vUv = aUv * uMainST.xy + uMainST.zw;
+#else
+    vUv = vec2(0.0);
+#endif
+#ifdef DETAIL
     vDetailUv = aUv * uDetailST.xy + uDetailST.zw;
+#else
+    vDetailUv = vec2(0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+const char* const kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -45,9 +58,8 @@ uniform sampler2D uMainTex;
 uniform sampler2D uDetailTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform vec4 uSurface;      // lit (0/1), specular, shininess exponent, rim
+uniform vec4 uSurface;      // unused, specular, shininess exponent, rim
 uniform vec3 uRimColor;
-uniform float uDetail;      // 1 when a detail texture is bound
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;     // the way the main light travels
 uniform vec3 uLightColor;   // colour times intensity
@@ -68,48 +80,74 @@ float Wrap(float ndl) {
 }
 
 void main() {
+#ifdef MAIN_TEX
+    vec4 albedo = uColor * texture(uMainTex, vUv);
+#else
+    vec4 albedo = uColor;
+#endif
+#ifdef DETAIL
+    albedo.rgb *= texture(uDetailTex, vDetailUv).rgb * 2.0;
+#endif
+    vec3 color = albedo.rgb;
+#if defined(LIT) || defined(RIM)
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec4 albedo = uColor * texture(uMainTex, vUv);
-    if (uDetail > 0.5) albedo.rgb *= texture(uDetailTex, vDetailUv).rgb * 2.0;
+#endif
+#if defined(SPECULAR) || defined(RIM)
     vec3 toEye = normalize(uCameraPos - vWorld);
-    vec3 color = albedo.rgb;
-    if (uSurface.x > 0.5) {
-        vec3 l = -uLightDir;
-        float ndl = dot(n, l);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 diffuse = uLightColor * Wrap(ndl);
-        float highlight = pow(max(dot(n, normalize(l + toEye)), 0.0), uSurface.z) * uSurface.y * step(0.0, ndl);
-        vec3 specular = uLightColor * highlight;
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uLocalCount) break;
-            vec3 d = uLocalPos[i].xyz - vWorld;
-            float fade = 1.0;
-            if (uLocalPos[i].w <= 0.0) {
-                d = -uLocalPos[i].xyz;
-            } else {
-                float k = clamp(1.0 - length(d) / uLocalPos[i].w, 0.0, 1.0);
-                fade = k * k;
-            }
-            vec3 ld = normalize(d);
-            if (uLocalColor[i].w > -1.5) {
-                float c = dot(-ld, uLocalDir[i].xyz);
-                fade *= smoothstep(uLocalColor[i].w, mix(uLocalColor[i].w, 1.0, 0.3), c);
-            }
-            diffuse += uLocalColor[i].rgb * fade * max(dot(n, ld) * 0.8 + 0.2, 0.0);
+#endif
+#ifdef LIT
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 diffuse = uLightColor * Wrap(ndl);
+#ifdef LOCAL_LIGHTS
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLocalCount) break;
+        vec3 d = uLocalPos[i].xyz - vWorld;
+        float fade = 1.0;
+        if (uLocalPos[i].w <= 0.0) {
+            d = -uLocalPos[i].xyz;
+        } else {
+            float k = clamp(1.0 - length(d) / uLocalPos[i].w, 0.0, 1.0);
+            fade = k * k;
         }
-        color = albedo.rgb * (ambient + diffuse) + specular;
+        vec3 ld = normalize(d);
+        if (uLocalColor[i].w > -1.5) {
+            float c = dot(-ld, uLocalDir[i].xyz);
+            fade *= smoothstep(uLocalColor[i].w, mix(uLocalColor[i].w, 1.0, 0.3), c);
+        }
+        diffuse += uLocalColor[i].rgb * fade * max(dot(n, ld) * 0.8 + 0.2, 0.0);
     }
+#endif
+    color = albedo.rgb * (ambient + diffuse);
+#ifdef SPECULAR
+    float highlight = pow(max(dot(n, normalize(l + toEye)), 0.0), uSurface.z) * uSurface.y * step(0.0, ndl);
+    color += uLightColor * highlight;
+#endif
+#endif
+#ifdef RIM
     float grazing = 1.0 - max(dot(n, toEye), 0.0);
     color += uRimColor * (uSurface.w * grazing * grazing * grazing);
+#endif
     color += uEmission;
-    if (uFog.z > 0.5) {
-        float f = clamp((uFog.y - length(vWorld - uCameraPos)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
+#ifdef FOG
+    float f = clamp((uFog.y - length(vWorld - uCameraPos)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
+
+std::string MeshVariantHeader(unsigned features) {
+    static constexpr std::pair<unsigned, const char*> kNames[] = {
+        {kMainTexture, "MAIN_TEX"}, {kDetailTexture, "DETAIL"}, {kLit, "LIT"},  {kSpecular, "SPECULAR"},
+        {kLocalLights, "LOCAL_LIGHTS"}, {kRim, "RIM"},          {kFog, "FOG"}};
+    std::string header = "#version 300 es\n";
+    for (auto [bit, name] : kNames)
+        if (features & bit) header += std::string("#define ") + name + "\n";
+    return header;
+}
 
 // A triangle that covers the screen; each corner carries its view ray.
 const char* const kSkyVertex = R"(#version 300 es

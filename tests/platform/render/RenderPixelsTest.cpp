@@ -9,6 +9,7 @@
 #include "platform/render/RenderWorld.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace tt::test {
 namespace {
@@ -137,6 +138,68 @@ TEST_F(RenderPixelsTest, BlendedShapesMixOverWhatIsBehindThem) {
     glass->material(0)->blend = BlendMode::Transparent;
     Image frame = RenderFrame(scene);
     EXPECT_TRUE(IsColor(PixelAt(frame, kCx, kCy), {128, 0, 128}, 8));
+}
+
+TEST_F(RenderPixelsTest, EachMaterialFeatureShowsInTheFrame) {
+    // One lit grey sphere lit from the camera's side; each case turns one feature of its material
+    // on (each is a separate shader variant) and says which way the centre or the rim of the ball moves.
+    Camera* cam = AddCamera(scene, {0, 0, 0}, {0, 0, 1});
+    MeshRenderer* ball = AddShape(scene, PrimitiveKind::Sphere, {0, 0, 3}, {0.5f, 0.5f, 0.5f, 1}, true);
+    ball->segments = 48;
+    GameObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles({0, 0, 0});  // shines along +Z, from behind the camera
+    sun->AddComponent<Light>()->intensity = 0.8f;
+    auto black = std::make_shared<Texture>();
+    black->source = [] {
+        Image image(1, 1);
+        image.At(0, 0)[0] = image.At(0, 0)[1] = image.At(0, 0)[2] = 0;
+        return image;
+    };
+    MaterialPtr m = ball->material(0);
+    const glm::vec3 edgePoint = cam->WorldToScreenPoint({0.45f, 0, 3});
+    auto base = [&] {
+        m->lit = true;
+        m->specular = 0.0f;
+        m->rim = 0.0f;
+        m->emission = {0, 0, 0, 1};
+        m->SetTexture(Material::kMainTex, std::shared_ptr<const Texture>());
+        m->SetTexture(Material::kDetailTex, std::shared_ptr<const Texture>());
+        RenderSettings::current.fog = false;
+    };
+    base();
+    Image plain = RenderFrame(scene);
+    const Rgb centre0 = PixelAt(plain, kCx, kCy), edge0 = PixelAt(plain, int(edgePoint.x), int(edgePoint.y));
+    enum Where { Centre, Edge };
+    struct Case {
+        const char* feature;
+        std::function<void()> turnOn;
+        Where where;
+        int change;  // at least this much brighter (> 0) or darker (< 0) in red
+    };
+    const Case cases[] = {
+        {"main texture", [&] { m->SetTexture(Material::kMainTex, black); }, Centre, -60},
+        {"detail texture", [&] { m->SetTexture(Material::kDetailTex, black); }, Centre, -60},
+        {"highlight", [&] { m->specular = 1.0f; m->smoothness = 1.0f; }, Centre, 40},
+        {"rim", [&] { m->rim = 1.0f; }, Edge, 20},
+        {"emission", [&] { m->emission = {0.3f, 0.3f, 0.3f, 1}; }, Centre, 40},
+        {"fog", [&] { RenderSettings::current.fog = true; RenderSettings::current.fogColor = {1, 1, 1, 1};
+                      RenderSettings::current.fogStartDistance = 0; RenderSettings::current.fogEndDistance = 4; },
+         Centre, 40},
+    };
+    for (const Case& c : cases) {
+        base();
+        c.turnOn();
+        Image frame = RenderFrame(scene);
+        const int before = c.where == Centre ? centre0.r : edge0.r;
+        const int after = (c.where == Centre ? PixelAt(frame, kCx, kCy) : PixelAt(frame, int(edgePoint.x), int(edgePoint.y))).r;
+        if (c.change > 0)
+            EXPECT_GE(after, before + c.change) << c.feature;
+        else
+            EXPECT_LE(after, before + c.change) << c.feature;
+    }
+    base();
+    m->lit = false;  // the plain colour, exactly
+    EXPECT_TRUE(IsColor(PixelAt(RenderFrame(scene), kCx, kCy), {128, 128, 128}, 1));
 }
 
 TEST_F(RenderPixelsTest, TextureOffsetShiftsTheTexture) {
