@@ -6,10 +6,34 @@
 
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 
 namespace tt {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// Whether the browser draws WebGL on the CPU (SwiftShader, llvmpipe: a machine without a usable GPU).
+// A canvas's context keeps the attributes it was first made with, so this asks a throwaway canvas
+// before the game's own context exists; browsers that hide the real renderer count as hardware.
+bool BrowserRendersInSoftware() {
+    return EM_ASM_INT({
+        const gl = document.createElement("canvas").getContext("webgl2");
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        const lose = gl && gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+        return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+    }) != 0;
+}
+#endif
+
+}  // namespace
 
 std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<RenderDevice> {
@@ -46,8 +70,14 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const WindowOptions& options,
     // Four samples a pixel smooth every edge, in the window and in screenshots alike (reading
     // the frame resolves them), unless the options ask for a plain framebuffer; a driver that
     // offers no multisampled context gets a plain one.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.multisample ? 4 : 0);
+    bool multisample = options.multisample;
+#ifdef __EMSCRIPTEN__
+    // A software WebGL pays for every sample on the CPU, as llvmpipe does below; the page's one
+    // canvas cannot be given a second context, so the choice is made before the first.
+    if (multisample && !options.headless && BrowserRendersInSoftware()) multisample = false;
+#endif
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
 
     std::unique_ptr<RenderDevice> device(new RenderDevice());
     device->headless_ = options.headless;
