@@ -1,7 +1,6 @@
 #include "platform/physics/BulletShape.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,25 +11,10 @@ namespace tt {
 namespace {
 constexpr float kMinSize = 1e-3f;     // shapes thinner than this are this thin
 constexpr float kBoxMargin = 0.04f;   // Bullet's usual margin, shrunk for small boxes
-
-// The object's scale along its own axes. Read from the matrix's columns, a turning object's scale
-// moves in its last bits from step to step (rounding in the rotation), which would give its
-// collider a new Bullet shape every step; where the columns agree with the product of the local
-// scales to within that rounding, the product is the scale. A skewed hierarchy (a non-uniform
-// scale above a rotation) keeps the columns' lengths.
-glm::vec3 ScaleOf(const GameObject& object, const glm::mat4& world) {
-    const glm::vec3 columns(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2])));
-    const glm::vec3 product = glm::abs(object.lossyScale());
-    constexpr float kRounding = 1e-5f;  // relative; float rotations round at about 1e-7
-    for (int a = 0; a < 3; ++a)
-        if (std::abs(columns[a] - product[a]) > kRounding * product[a]) return columns;
-    return product;
-}
-
 }  // namespace
 
 BulletPose PoseOf(const Collider& collider, const glm::mat4& world) {
-    const glm::vec3 scale = ScaleOf(*collider.gameObject(), world);
+    glm::vec3 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2])));
     glm::quat q = collider.gameObject()->rotation();
     glm::vec3 origin = glm::vec3(world * glm::vec4(collider.center, 1.0f));
     BulletPose pose;
