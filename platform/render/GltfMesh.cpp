@@ -67,23 +67,33 @@ void GltfMesh::Bind(MeshRenderer& renderer) {
         restInverse_.push_back(glm::inverse(toSelf * bone->localToWorld()));
     }
     skinnedMesh_ = std::make_shared<Mesh>(*part.mesh);
-    shown_.assign(joints_.size(), glm::mat4(0.0f));
-    renderer.SetMesh(skinnedMesh_);
+    pose_.assign(joints_.size(), glm::mat4(0.0f));
+    renderer.SetMesh(skinnedMesh_, [self = Handle<GltfMesh>(this)] {
+        if (GltfMesh* mesh = self.Get()) mesh->Deform();
+    });
 }
 
 void GltfMesh::LateUpdate() {
     if (!skinnedMesh_) return;
-    const GltfModel::Part& part = *model.part;
+    // The pose is taken here, after all updates; the vertices follow it only once something asks
+    // for the mesh (drawing it, or a reader of its vertices): a headless run never pays for them.
     const glm::mat4 toSelf = gameObject()->worldToLocal();
     std::vector<glm::mat4> now(joints_.size());
     for (size_t j = 0; j < joints_.size(); ++j) {
         GameObject* bone = joints_[j].Get();
         now[j] = bone ? toSelf * bone->localToWorld() * restInverse_[j] : glm::mat4(1.0f);
     }
-    if (now == shown_) return;  // a still pose keeps its mesh
-    shown_ = now;
-    std::vector<glm::mat3> normals(now.size());
-    for (size_t j = 0; j < now.size(); ++j) normals[j] = glm::transpose(glm::inverse(glm::mat3(now[j])));
+    if (now == pose_) return;  // a still pose keeps its mesh
+    pose_ = std::move(now);
+    deformed_ = false;
+}
+
+void GltfMesh::Deform() {
+    if (deformed_) return;
+    deformed_ = true;
+    const GltfModel::Part& part = *model.part;
+    std::vector<glm::mat3> normals(pose_.size());
+    for (size_t j = 0; j < pose_.size(); ++j) normals[j] = glm::transpose(glm::inverse(glm::mat3(pose_[j])));
     const std::vector<Vertex>& rest = part.mesh->vertices;
     for (size_t i = 0; i < rest.size(); ++i) {
         const auto& ids = part.vertexJoints[i];
@@ -91,7 +101,7 @@ void GltfMesh::LateUpdate() {
         glm::vec3 p(0.0f), n(0.0f);
         for (int k = 0; k < 4; ++k) {
             if (w[k] <= 0.0f) continue;
-            p += w[k] * glm::vec3(now[ids[k]] * glm::vec4(rest[i].position, 1.0f));
+            p += w[k] * glm::vec3(pose_[ids[k]] * glm::vec4(rest[i].position, 1.0f));
             n += w[k] * (normals[ids[k]] * rest[i].normal);
         }
         Vertex& v = skinnedMesh_->vertices[i];

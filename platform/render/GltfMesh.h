@@ -5,8 +5,9 @@
 // file's own materials.
 // A skinned part binds its skin's joints by name to the objects under `skeleton` (the template's
 // own bones, which animation clips and the tail chain move), taking their authored pose as the
-// pose the mesh was modelled in; every frame after all updates it deforms the mesh to follow
-// them, so a tail of many bones bends, stretches and thickens as one surface.
+// pose the mesh was modelled in; every frame after all updates it takes their pose, and the mesh
+// is deformed to follow it when next drawn or read, so a tail of many bones bends, stretches and
+// thickens as one surface.
 //   { "type": "MeshRenderer", "materials": ["materials/mermaid/skin.json"] },
 //   { "type": "GltfMesh", "model": "models/mermaid.glb#SkinBody", "skeleton": "MermaidModel" }
 // Depends on: core, content, GltfModel, MeshRenderer.
@@ -49,10 +50,13 @@ public:
 
 private:
     void Bind(MeshRenderer& renderer);
+    // Brings the skinned mesh to the pose last taken, when it is not there yet.
+    void Deform();
     std::shared_ptr<Mesh> skinnedMesh_;       // this object's deformed copy, for a skinned part
     std::vector<Handle<GameObject>> joints_;  // the bones, by the skin's joint order
     std::vector<glm::mat4> restInverse_;      // each bone's authored pose in this object's space, inverted
-    std::vector<glm::mat4> shown_;            // the joint matrices the mesh was last deformed with
+    std::vector<glm::mat4> pose_;             // the joint matrices taken after the last frame's updates
+    bool deformed_ = true;                    // the mesh shows pose_ (nothing to deform before the first pose)
 };
 
 }  // namespace tt
