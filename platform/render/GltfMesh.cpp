@@ -67,7 +67,8 @@ void GltfMesh::Bind(MeshRenderer& renderer) {
         restInverse_.push_back(glm::inverse(toSelf * bone->localToWorld()));
     }
     skinnedMesh_ = std::make_shared<Mesh>(*part.mesh);
-    pose_.assign(joints_.size(), glm::mat4(0.0f));
+    shown_.assign(joints_.size(), glm::mat4(0.0f));
+    bones_.assign(joints_.size(), TakenBone{});
     renderer.SetMesh(skinnedMesh_, [self = Handle<GltfMesh>(this)] {
         if (GltfMesh* mesh = self.Get()) mesh->Deform();
     });
@@ -75,25 +76,39 @@ void GltfMesh::Bind(MeshRenderer& renderer) {
 
 void GltfMesh::LateUpdate() {
     if (!skinnedMesh_) return;
-    // The pose is taken here, after all updates; the vertices follow it only once something asks
-    // for the mesh (drawing it, or a reader of its vertices): a headless run never pays for them.
-    const glm::mat4 toSelf = gameObject()->worldToLocal();
-    std::vector<glm::mat4> now(joints_.size());
+    // The pose is taken here, after all updates: this object's inverse and each bone's world
+    // matrix, copied. The joint matrices are made from them, and the vertices follow, only once
+    // something asks for the mesh (drawing it, or a reader of its vertices): a headless run never
+    // pays for either.
+    bool still = gameObject()->worldToLocal() == toSelf_;
+    toSelf_ = gameObject()->worldToLocal();
     for (size_t j = 0; j < joints_.size(); ++j) {
-        GameObject* bone = joints_[j].Get();
-        now[j] = bone ? toSelf * bone->localToWorld() * restInverse_[j] : glm::mat4(1.0f);
+        const GameObject* bone = joints_[j].Get();
+        TakenBone& taken = bones_[j];
+        const bool live = bone != nullptr;
+        if (live && (!taken.live || bone->localToWorld() != taken.world)) {
+            taken.world = bone->localToWorld();
+            still = false;
+        } else if (!live && taken.live) {
+            still = false;
+        }
+        taken.live = live;
     }
-    if (now == pose_) return;  // a still pose keeps its mesh
-    pose_ = std::move(now);
+    if (still) return;  // a still pose keeps its mesh
     deformed_ = false;
 }
 
 void GltfMesh::Deform() {
     if (deformed_) return;
     deformed_ = true;
+    std::vector<glm::mat4> pose(joints_.size());
+    for (size_t j = 0; j < joints_.size(); ++j)
+        pose[j] = bones_[j].live ? toSelf_ * bones_[j].world * restInverse_[j] : glm::mat4(1.0f);
+    if (pose == shown_) return;  // the same joint matrices (the whole model moved): the same mesh
+    shown_ = std::move(pose);
     const GltfModel::Part& part = *model.part;
-    std::vector<glm::mat3> normals(pose_.size());
-    for (size_t j = 0; j < pose_.size(); ++j) normals[j] = glm::transpose(glm::inverse(glm::mat3(pose_[j])));
+    std::vector<glm::mat3> normals(shown_.size());
+    for (size_t j = 0; j < shown_.size(); ++j) normals[j] = glm::transpose(glm::inverse(glm::mat3(shown_[j])));
     const std::vector<Vertex>& rest = part.mesh->vertices;
     for (size_t i = 0; i < rest.size(); ++i) {
         const auto& ids = part.vertexJoints[i];
@@ -101,7 +116,7 @@ void GltfMesh::Deform() {
         glm::vec3 p(0.0f), n(0.0f);
         for (int k = 0; k < 4; ++k) {
             if (w[k] <= 0.0f) continue;
-            p += w[k] * glm::vec3(pose_[ids[k]] * glm::vec4(rest[i].position, 1.0f));
+            p += w[k] * glm::vec3(shown_[ids[k]] * glm::vec4(rest[i].position, 1.0f));
             n += w[k] * (normals[ids[k]] * rest[i].normal);
         }
         Vertex& v = skinnedMesh_->vertices[i];

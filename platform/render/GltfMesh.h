@@ -55,8 +55,15 @@ private:
     std::shared_ptr<Mesh> skinnedMesh_;       // this object's deformed copy, for a skinned part
     std::vector<Handle<GameObject>> joints_;  // the bones, by the skin's joint order
     std::vector<glm::mat4> restInverse_;      // each bone's authored pose in this object's space, inverted
-    std::vector<glm::mat4> pose_;             // the joint matrices taken after the last frame's updates
-    bool deformed_ = true;                    // the mesh shows pose_ (nothing to deform before the first pose)
+    // A bone as the last frame's updates left it.
+    struct TakenBone {
+        glm::mat4 world{0.0f};  // its world matrix (none is all zeros, so the first look differs)
+        bool live = false;      // the bone still exists (a gone one counts as not moving the mesh)
+    };
+    glm::mat4 toSelf_{0.0f};                  // this object's world-to-local matrix when the pose was taken
+    std::vector<TakenBone> bones_;            // the bones then, by the skin's joint order
+    std::vector<glm::mat4> shown_;            // the joint matrices the mesh was last deformed with
+    bool deformed_ = true;                    // the mesh shows the pose taken (nothing before the first)
 };
 
 }  // namespace tt
