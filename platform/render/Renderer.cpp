@@ -502,8 +502,10 @@ void Renderer::RenderCamera(Scene& scene, Camera& camera) {
     if (!world) return;
 
     d.CollectMeshes(*world, camera, FrustumPlanes(viewProj));
+    // Grouped by material by its name, not its address: where two surfaces meet at one depth the
+    // one drawn first shows, so an order by address made screenshots depend on the heap.
     std::sort(d.opaque.begin(), d.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material != b.material) return a.material < b.material;
+        if (a.material != b.material && a.material->name != b.material->name) return a.material->name < b.material->name;
         if (a.mesh->id.value() != b.mesh->id.value()) return a.mesh->id.value() < b.mesh->id.value();
         return a.submesh < b.submesh;
     });
