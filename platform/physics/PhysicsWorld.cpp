@@ -129,19 +129,23 @@ struct PhysicsWorld::Impl {
 
     // Tells the broadphase where a moved body is. Bullet would move a body's leaf in its tree on
     // nearly every step of its motion; here the broadphase gets the bounds grown by a margin and
-    // hears again only once the body leaves them. Looser bounds only add candidate pairs: which
-    // pairs touch is decided by the shapes themselves.
+    // new bounds only once the body leaves them. Looser bounds only add candidate pairs: which
+    // pairs touch is decided by the shapes themselves. A moving body is still named to the
+    // broadphase every step with the bounds it has: Bullet moves a body it has not heard of for
+    // two steps into its tree of resting bodies, and out again at the next word, each move an
+    // insertion into the big tree; named with unchanged bounds, it stays among the moving ones
+    // at the cost of a containment test.
     void MoveBounds(PhysicsBody& b) {
         static constexpr btScalar kBoundsMargin = 1.0f;  // units; about three steps of the fastest swimmer
         btVector3 lo, hi;
         b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
-        if (b.hasBounds && lo.x() >= b.boundsMin.x() && lo.y() >= b.boundsMin.y() && lo.z() >= b.boundsMin.z() &&
-            hi.x() <= b.boundsMax.x() && hi.y() <= b.boundsMax.y() && hi.z() <= b.boundsMax.z())
-            return;
-        const btVector3 margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
-        b.boundsMin = lo - margin;
-        b.boundsMax = hi + margin;
-        b.hasBounds = true;
+        if (!b.hasBounds || lo.x() < b.boundsMin.x() || lo.y() < b.boundsMin.y() || lo.z() < b.boundsMin.z() ||
+            hi.x() > b.boundsMax.x() || hi.y() > b.boundsMax.y() || hi.z() > b.boundsMax.z()) {
+            const btVector3 margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
+            b.boundsMin = lo - margin;
+            b.boundsMax = hi + margin;
+            b.hasBounds = true;
+        }
         broadphase.setAabb(b.object.getBroadphaseHandle(), b.boundsMin, b.boundsMax, &dispatcher);
     }
 
