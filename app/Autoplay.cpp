@@ -119,8 +119,9 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
     }
     Scene* scene = Runtime::ActiveScene();
     if (!scene) return;
-    if (scene != scene_ || manager_.Get() != LevelManager::Instance.Get()) {
+    if (scene != scene_ || sceneRoot_.Get() != scene->hiddenRoot() || manager_.Get() != LevelManager::Instance.Get()) {
         scene_ = scene;
+        sceneRoot_ = scene->hiddenRoot();
         sceneSince_ = lastProgress_ = now;
         NewScene();
     }

@@ -33,6 +33,7 @@ namespace tt {
 
 class Collider;
 class FailScreen;
+class GameObject;
 class GiftShellScreen;
 class LevelManager;
 class MermaidController;
@@ -109,6 +110,9 @@ private:
     // --- the scene being played ---
     Handle<LevelManager> manager_;    // tells a fresh game scene from the one before
     Scene* scene_ = nullptr;          // the active scene last frame
+    // That scene's hidden root: a scene made where the last one stood has the same address but
+    // not the same root, which tests empty once its scene is gone.
+    Handle<GameObject> sceneRoot_;
     double sceneSince_ = 0.0;         // game time it became active
     double waitUntil_ = 0.0;          // a player's pause after a press
     double lastProgress_ = 0.0;       // game time something last happened (a press, a swim)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,21 @@ struct PhysicsBody {
 
 namespace {
 
+// A collider's fields that its Bullet copy is made from, laid out without padding so that the
+// per-step look at a resting collider is one comparison of its bytes. A field that changes only
+// its bits (0 to -0) counts as changed: one more sync, to the same Bullet state.
+struct ColliderFields {
+    ColliderShape shape;        // the shape in the object's space
+    glm::vec3 center{0.0f};     // the shape's centre
+    uint32_t trigger = 0;       // isTrigger, widened so that no byte is padding
+
+    static ColliderFields Of(const Collider& c) { return {c.Shape(), c.center, c.isTrigger ? 1u : 0u}; }
+    bool operator==(const ColliderFields& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+};
+static_assert(sizeof(ColliderFields) == sizeof(ColliderShape) + sizeof(glm::vec3) + sizeof(uint32_t),
+              "ColliderFields must have no padding: it is compared byte for byte");
+static_assert(sizeof(ColliderShape) == 7 * sizeof(float), "ColliderShape must have no padding");
+
 // What the per-step scan reads of a collider taking part, packed together so that thousands
 // of resting colliders cost one pass over this array and a look at each collider and object.
 struct ActiveEntry {
@@ -43,9 +59,7 @@ struct ActiveEntry {
     const GameObject* object = nullptr;  // the collider's object
     uint32_t transformVersion = 0;       // the object's transformVersion when last looked at
     glm::mat4 matrix{0.0f};              // the object's world matrix when last synced (none has 0)
-    ColliderShape localShape;            // the collider's shape when last synced
-    glm::vec3 center{0.0f};              // the collider's centre when last synced
-    bool trigger = false;                // the collider's trigger flag when last synced
+    ColliderFields fields;               // the collider's own fields when last synced
     bool awake = false;                  // moved this step: Bullet tests it against others (false
                                          // on joining, so the first sync wakes the Bullet copy)
 };
@@ -115,19 +129,23 @@ struct PhysicsWorld::Impl {
 
     // Tells the broadphase where a moved body is. Bullet would move a body's leaf in its tree on
     // nearly every step of its motion; here the broadphase gets the bounds grown by a margin and
-    // hears again only once the body leaves them. Looser bounds only add candidate pairs: which
-    // pairs touch is decided by the shapes themselves.
+    // new bounds only once the body leaves them. Looser bounds only add candidate pairs: which
+    // pairs touch is decided by the shapes themselves. A moving body is still named to the
+    // broadphase every step with the bounds it has: Bullet moves a body it has not heard of for
+    // two steps into its tree of resting bodies, and out again at the next word, each move an
+    // insertion into the big tree; named with unchanged bounds, it stays among the moving ones
+    // at the cost of a containment test.
     void MoveBounds(PhysicsBody& b) {
         static constexpr btScalar kBoundsMargin = 1.0f;  // units; about three steps of the fastest swimmer
         btVector3 lo, hi;
         b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
-        if (b.hasBounds && lo.x() >= b.boundsMin.x() && lo.y() >= b.boundsMin.y() && lo.z() >= b.boundsMin.z() &&
-            hi.x() <= b.boundsMax.x() && hi.y() <= b.boundsMax.y() && hi.z() <= b.boundsMax.z())
-            return;
-        const btVector3 margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
-        b.boundsMin = lo - margin;
-        b.boundsMax = hi + margin;
-        b.hasBounds = true;
+        if (!b.hasBounds || lo.x() < b.boundsMin.x() || lo.y() < b.boundsMin.y() || lo.z() < b.boundsMin.z() ||
+            hi.x() > b.boundsMax.x() || hi.y() > b.boundsMax.y() || hi.z() > b.boundsMax.z()) {
+            const btVector3 margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
+            b.boundsMin = lo - margin;
+            b.boundsMax = hi + margin;
+            b.hasBounds = true;
+        }
         broadphase.setAabb(b.object.getBroadphaseHandle(), b.boundsMin, b.boundsMax, &dispatcher);
     }
 
@@ -209,20 +227,17 @@ struct PhysicsWorld::Impl {
     void SyncMoved() {
         for (ActiveEntry& e : active) {
             const Collider& c = *e.collider;
-            bool moved = c.center != e.center || c.isTrigger != e.trigger;
+            const ColliderFields fields = ColliderFields::Of(c);
+            bool moved = !(fields == e.fields);
             const uint32_t version = e.object->transformVersion();
             if (version != e.transformVersion) {
                 e.transformVersion = version;
                 moved = moved || e.object->localToWorld() != e.matrix;
             }
-            ColliderShape shape = c.Shape();
-            moved = moved || !(shape == e.localShape);
             if (moved) {
                 const glm::mat4& m = e.object->localToWorld();
                 e.matrix = m;
-                e.localShape = shape;
-                e.center = c.center;
-                e.trigger = c.isTrigger;
+                e.fields = fields;
                 Sync(*e.body, c, m);
             }
             // Pairs of two resting colliders are not tested again: their last result stands.

@@ -68,22 +68,47 @@ void GltfMesh::Bind(MeshRenderer& renderer) {
     }
     skinnedMesh_ = std::make_shared<Mesh>(*part.mesh);
     shown_.assign(joints_.size(), glm::mat4(0.0f));
-    renderer.SetMesh(skinnedMesh_);
+    bones_.assign(joints_.size(), TakenBone{});
+    renderer.SetMesh(skinnedMesh_, [self = Handle<GltfMesh>(this)] {
+        if (GltfMesh* mesh = self.Get()) mesh->Deform();
+    });
 }
 
 void GltfMesh::LateUpdate() {
     if (!skinnedMesh_) return;
-    const GltfModel::Part& part = *model.part;
-    const glm::mat4 toSelf = gameObject()->worldToLocal();
-    std::vector<glm::mat4> now(joints_.size());
+    // The pose is taken here, after all updates: this object's inverse and each bone's world
+    // matrix, copied. The joint matrices are made from them, and the vertices follow, only once
+    // something asks for the mesh (drawing it, or a reader of its vertices): a headless run never
+    // pays for either.
+    bool still = gameObject()->worldToLocal() == toSelf_;
+    toSelf_ = gameObject()->worldToLocal();
     for (size_t j = 0; j < joints_.size(); ++j) {
-        GameObject* bone = joints_[j].Get();
-        now[j] = bone ? toSelf * bone->localToWorld() * restInverse_[j] : glm::mat4(1.0f);
+        const GameObject* bone = joints_[j].Get();
+        TakenBone& taken = bones_[j];
+        const bool live = bone != nullptr;
+        if (live && (!taken.live || bone->localToWorld() != taken.world)) {
+            taken.world = bone->localToWorld();
+            still = false;
+        } else if (!live && taken.live) {
+            still = false;
+        }
+        taken.live = live;
     }
-    if (now == shown_) return;  // a still pose keeps its mesh
-    shown_ = now;
-    std::vector<glm::mat3> normals(now.size());
-    for (size_t j = 0; j < now.size(); ++j) normals[j] = glm::transpose(glm::inverse(glm::mat3(now[j])));
+    if (still) return;  // a still pose keeps its mesh
+    deformed_ = false;
+}
+
+void GltfMesh::Deform() {
+    if (deformed_) return;
+    deformed_ = true;
+    std::vector<glm::mat4> pose(joints_.size());
+    for (size_t j = 0; j < joints_.size(); ++j)
+        pose[j] = bones_[j].live ? toSelf_ * bones_[j].world * restInverse_[j] : glm::mat4(1.0f);
+    if (pose == shown_) return;  // the same joint matrices (the whole model moved): the same mesh
+    shown_ = std::move(pose);
+    const GltfModel::Part& part = *model.part;
+    std::vector<glm::mat3> normals(shown_.size());
+    for (size_t j = 0; j < shown_.size(); ++j) normals[j] = glm::transpose(glm::inverse(glm::mat3(shown_[j])));
     const std::vector<Vertex>& rest = part.mesh->vertices;
     for (size_t i = 0; i < rest.size(); ++i) {
         const auto& ids = part.vertexJoints[i];
@@ -91,7 +116,7 @@ void GltfMesh::LateUpdate() {
         glm::vec3 p(0.0f), n(0.0f);
         for (int k = 0; k < 4; ++k) {
             if (w[k] <= 0.0f) continue;
-            p += w[k] * glm::vec3(now[ids[k]] * glm::vec4(rest[i].position, 1.0f));
+            p += w[k] * glm::vec3(shown_[ids[k]] * glm::vec4(rest[i].position, 1.0f));
             n += w[k] * (normals[ids[k]] * rest[i].normal);
         }
         Vertex& v = skinnedMesh_->vertices[i];

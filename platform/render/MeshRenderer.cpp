@@ -57,14 +57,20 @@ const Material* MeshRenderer::DrawnMaterial(size_t slot) const {
     return slot < materials_.size() ? materials_[slot].get() : nullptr;
 }
 
-void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) { custom_ = std::move(mesh); }
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh, std::function<void()> refresh) {
+    custom_ = std::move(mesh);
+    refresh_ = custom_ ? std::move(refresh) : nullptr;
+}
 
 PrimitiveShape MeshRenderer::shape() const {
     return {primitive, size, radius, topRadius, height, tubeRadius, cornerRadius, segments};
 }
 
 const Mesh& MeshRenderer::mesh() {
-    if (custom_) return *custom_;
+    if (custom_) {
+        if (refresh_) refresh_();
+        return *custom_;
+    }
     PrimitiveShape wanted = shape();
     if (!built_ || !(wanted == builtShape_)) {
         built_ = PrimitiveMesh(wanted);

@@ -9,6 +9,7 @@
 // (`useMaterialOf`), so one material list drives a whole composed body.
 // Depends on: Component, Primitives, Material, RenderWorld.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,9 @@ public:
 
     // --- mesh ---
     // A mesh made by code (cloth, generated shapes); it replaces the primitive. Null returns to it.
-    void SetMesh(std::shared_ptr<const Mesh> mesh);
+    // `refresh`, when given, brings that mesh up to date each time it is asked for (a skinned part
+    // deforms it only when something draws or reads it, not every frame of a headless run).
+    void SetMesh(std::shared_ptr<const Mesh> mesh, std::function<void()> refresh = {});
     // The mesh to draw: the code's mesh, or the primitive built from the fields above.
     const Mesh& mesh();
     PrimitiveShape shape() const;
@@ -64,6 +67,7 @@ private:
     std::vector<MaterialPtr> materials_;    // the slots, as authored ("materials") or assigned
     std::vector<bool> ownCopy_;             // slot i holds this renderer's private copy
     std::shared_ptr<const Mesh> custom_;    // mesh given by code; overrides the primitive
+    std::function<void()> refresh_;         // brings custom_ up to date before it is read; may be empty
     std::shared_ptr<const Mesh> built_;     // the primitive mesh for `builtShape_`
     PrimitiveShape builtShape_;             // the shape `built_` was made for
 };

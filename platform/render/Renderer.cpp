@@ -680,10 +680,12 @@ void Renderer::RenderCamera(Scene& scene, Camera& camera) {
     d.pass.cameraPos = d.cameraPos;
     d.GatherLights(*world, planes);
     d.CollectMeshes(*world, camera, planes);
-    // By program, then material, then mesh: each change of state is made once.
+    // By program, then material, then mesh: each change of state is made once. Materials go by
+    // name, not address: where two surfaces meet at one depth the one drawn first shows, so an
+    // order by address made screenshots depend on the heap.
     std::sort(d.opaque.begin(), d.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.variant != b.variant) return a.variant < b.variant;
-        if (a.material != b.material) return a.material < b.material;
+        if (a.material != b.material && a.material->name != b.material->name) return a.material->name < b.material->name;
         if (a.mesh->id.value() != b.mesh->id.value()) return a.mesh->id.value() < b.mesh->id.value();
         return a.submesh < b.submesh;
     });

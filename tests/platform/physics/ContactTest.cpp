@@ -91,7 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
                       o.SetPosition({0, 0, -2});  // brings the child back to the origin
                       return child;
                   },
-                  -1.5f, 1.5f}),
+                  -1.5f, 1.5f},
+        SweepCase{"BoxTurnedUnderStretchedParent",
+                  [](GameObject& o) {
+                      // The parent stretches along z; the child turned a quarter about y puts its
+                      // own x axis along that stretch, so its box reaches 3 along z, not 1.
+                      o.name = "Shark";
+                      o.tag = "Untagged";
+                      o.SetLocalScale({1, 1, 3});
+                      GameObject* child = o.scene().CreateObject("Hook", &o);
+                      child->tag = "Obstacle";
+                      child->SetLocalEulerAngles({0, 90, 0});
+                      child->AddComponent<BoxCollider>()->size = {2, 2, 2};
+                      return child;
+                  },
+                  -3.5f, 3.5f}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PhysicsFixture, ObstacleMovedIntoARestingCapsuleIsFollowed) {

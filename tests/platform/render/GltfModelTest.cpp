@@ -201,18 +201,24 @@ TEST_F(GltfModelTest, ASkinnedPartFollowsTheBonesItIsBoundToByName) {
     // The mesh is drawn in the model's own space, wherever the model stands.
     GameObject* model = Runtime::ActiveScene()->Find("Model");
     Runtime::Frame(1.0f / 60.0f);
-    const Mesh& mesh = model->GetComponent<MeshRenderer>()->mesh();
-    EXPECT_EQ(mesh.vertices[1].position, glm::vec3(0, 0, 1)) << "the authored pose is the modelled one";
-    EXPECT_EQ(model->GetComponent<MeshRenderer>()->sharedMaterial(0)->color.r, 1.0f) << "the file's material fills the empty slot";
+    // Read as the renderer reads it: the mesh follows the pose when asked for.
+    MeshRenderer* renderer = model->GetComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->mesh().vertices[1].position, glm::vec3(0, 0, 1)) << "the authored pose is the modelled one";
+    EXPECT_EQ(renderer->sharedMaterial(0)->color.r, 1.0f) << "the file's material fills the empty slot";
     GameObject* boneB = model->Find("BoneA/BoneB");
     boneB->SetLocalPosition({0, 2, 1});
     Runtime::Frame(1.0f / 60.0f);
+    const Mesh& mesh = renderer->mesh();
     EXPECT_EQ(mesh.vertices[1].position, glm::vec3(0, 2, 1)) << "all on BoneB";
     EXPECT_EQ(mesh.vertices[0].position, glm::vec3(-1, 0, 0)) << "all on BoneA, which stayed";
     EXPECT_EQ(mesh.vertices[2].position, glm::vec3(0, 2, 0)) << "half on each";
     model->Find("BoneA")->SetLocalScale({2, 2, 2});  // a bone that grows takes its share of the mesh along
     Runtime::Frame(1.0f / 60.0f);
-    EXPECT_EQ(mesh.vertices[0].position, glm::vec3(-2, 0, 0));
+    boneB->SetLocalPosition({0, 5, 1});  // after the frame's updates: shown from the next frame on
+    EXPECT_EQ(renderer->mesh().vertices[0].position, glm::vec3(-2, 0, 0));
+    EXPECT_EQ(renderer->mesh().vertices[1].position, glm::vec3(0, 4, 2)) << "the pose the frame ended with";
+    Runtime::Frame(1.0f / 60.0f);
+    EXPECT_EQ(renderer->mesh().vertices[1].position, glm::vec3(0, 10, 2));
 }
 
 }  // namespace
