@@ -72,7 +72,6 @@ void GameHost::PollWindowEvents() {
 }
 
 void GameHost::ReadInput() {
-    PollWindowEvents();
     Input::BeginFrame();
     if (Scene* scene = Runtime::ActiveScene()) UiSystem::Update(*scene);
 }
