@@ -12,6 +12,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 namespace {
@@ -63,10 +64,9 @@ template <> struct tt::EnumNames<tt::test::Kind> {
 namespace tt::test {
 namespace {
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public SceneTest {
 protected:
     void SetUp() override {
-        Time::Reset();
         root = fs::temp_directory_path() / ("tt-content-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
@@ -77,17 +77,12 @@ protected:
         ComponentTypes::Register<Probe>("Probe");
         Operations::Bind<Probe>("Probe.Ping", &Probe::Ping);
         Operations::Bind<Probe>("Probe.Add", &Probe::Add);
-        Runtime::SetActiveScene(std::make_unique<Scene>("test", 0));
     }
-    void TearDown() override {
-        Runtime::Shutdown();
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& name, const std::string& text) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name) << text;
     }
-    Scene& scene() { return *Runtime::ActiveScene(); }
     fs::path root;
 };
 
