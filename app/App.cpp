@@ -11,8 +11,9 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
-#include "app/Soak.h"
+#include "app/FrameDriver.h"
 #include "app/GameHost.h"
+#include "app/Soak.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/Validate.h"
@@ -72,18 +73,62 @@ int StartScene(const Options& options) {
     return index;
 }
 
+// What a run has opened, closed again in the reverse order however the run ends (an early
+// return before the first frame, a content error, the last frame): the runtime with its host and
+// scene, the audio device, the preference store. Declared last in AppRun, so it closes before the
+// host and the drivers go.
+class Session {
+public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() {
+        if (runtime_) {
+            Runtime::SetHost(nullptr);
+            Runtime::Shutdown();
+        }
+        if (audio_) AudioDevice::Close();
+        if (store_) PreferenceStore::Close();
+    }
+
+    void OpenStore(const std::filesystem::path& file) {
+        PreferenceStore::Open(file);
+        store_ = true;
+    }
+    void OpenAudio(AudioDevice::Mode mode) {
+        AudioDevice::Open(mode);
+        audio_ = true;
+    }
+    // From here on the runtime holds scenes, built through `host`.
+    void StartRuntime(RuntimeHost& host) {
+        runtime_ = true;
+        Runtime::SetHost(&host);
+    }
+
+private:
+    bool store_ = false;
+    bool audio_ = false;
+    bool runtime_ = false;
+};
+
+// A frame driver and whether its finishing ends the run (a script does only when nothing else
+// keeps the run going).
+struct Driven {
+    std::unique_ptr<FrameDriver> driver;
+    bool finishEndsRun = true;
+};
+
 // One run of the app from start to finish; StartApp makes it, StepApp drives it, FinishApp ends it.
 struct AppRun {
     const Options options;               // the command line, kept for the steps and the finish
     unsigned long long seed = 0;         // the run's seed (the game's, the bot's and the soak's)
-    std::optional<ScriptRunner> script;  // the automation script, if any
     std::optional<GameHost> host;        // the window, input and rendering
-    std::optional<Autoplay> bot;         // the playtest bot, with --autoplay
-    std::optional<Soak> soak;            // the soak, with --soak
+    std::vector<Driven> drivers;         // the script, then the bot or the soak, in that order
     double endAt = -1.0;                 // game time at which the run ends; negative: no such end
     std::chrono::steady_clock::time_point last;  // the previous frame's start, in a window
     int exitCode = kExitOk;              // what the run ends with so far
     bool running = false;                // StepApp has frames to run
+    Session session;                     // last: closes first
 
     explicit AppRun(const Options& o) : options(o) {}
 };
@@ -91,6 +136,25 @@ struct AppRun {
 std::unique_ptr<AppRun>& Current() {
     static std::unique_ptr<AppRun> run;
     return run;
+}
+
+// Reads and checks the script before anything runs, so a broken one changes nothing; null with
+// the error printed when it will not do.
+std::unique_ptr<ScriptRunner> ReadScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "tidetail: cannot read script %s\n", file.c_str());
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ScriptError error;
+    auto commands = ParseScript(ss.str(), error);
+    if (!commands || !CheckCalls(*commands, Operations::CheckArgs, error)) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), error.line, error.message.c_str());
+        return nullptr;
+    }
+    return std::make_unique<ScriptRunner>(std::move(*commands), file);
 }
 
 // Everything before the first frame; -1 when the loop is to run, otherwise the exit code.
@@ -114,23 +178,8 @@ int Start(AppRun& run) {
         return errors.empty() ? kExitOk : kExitContentError;
     }
 
-    // The script is read before anything runs, so a broken one changes nothing.
-    if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::fprintf(stderr, "tidetail: cannot read script %s\n", options.script.c_str());
-            return kExitScriptError;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ScriptError error;
-        auto commands = ParseScript(ss.str(), error);
-        if (!commands || !CheckCalls(*commands, Operations::CheckArgs, error)) {
-            std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
-            return kExitScriptError;
-        }
-        run.script.emplace(std::move(*commands));
-    }
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty() && !(script = ReadScript(options.script))) return kExitScriptError;
 
     DataDirectory::SetRoot(options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir));
     // One game per data folder: a second copy would write its stale wallet and level over the
@@ -140,12 +189,12 @@ int Start(AppRun& run) {
         return kExitDataInUse;
     }
     // Before any scene reads an unlock file: opening the store finishes an interrupted save.
-    PreferenceStore::Open(DataDirectory::PathOf(PreferenceStore::kFileName));
+    run.session.OpenStore(DataDirectory::PathOf(PreferenceStore::kFileName));
     // Headless runs are silent but still record every sound the game plays.
-    AudioDevice::Open(options.headless ? AudioDevice::Mode::Null : AudioDevice::Mode::Auto);
+    run.session.OpenAudio(options.headless ? AudioDevice::Mode::Null : AudioDevice::Mode::Auto);
     GameHost& host = run.host.emplace(options.headless);
-    if (run.script)
-        for (auto& pref : run.script->TakeLeadingPreferences())
+    if (script)
+        for (auto& pref : script->TakeLeadingPreferences())
             host.SetPreference(pref.words[0], static_cast<int>(pref.number));
 
     try {
@@ -156,20 +205,25 @@ int Start(AppRun& run) {
         std::string why;
         if (!host.OpenWindow(why)) {
             std::fprintf(stderr, "tidetail: cannot open a window: %s\n", why.c_str());
-            return kExitUsage;
+            return kExitNoWindow;
         }
-        Runtime::SetHost(&host);
+        run.session.StartRuntime(host);
         Runtime::LoadSceneNow(start);
 
-        // The bot plays along with a script (whose leading prefs, such as the level, came first);
-        // by itself it stops after the first result, with --seconds it goes on until then.
-        if (options.autoplay) run.bot.emplace(run.seed, options.seconds.has_value() || options.soakRuns > 0);
-        // A soak lets the bot play run after run at levels it chooses, checking the saved state.
-        if (options.soakRuns > 0) run.soak.emplace(run.seed, options.soakRuns);
+        // The script's finishing ends a headless run only when nothing else keeps it going; the
+        // bot plays along with a script (whose leading prefs, such as the level, came first).
+        const bool playsOn = options.autoplay || options.seconds.has_value();
+        if (script) run.drivers.push_back({std::move(script), options.headless && !playsOn});
+        // A soak lets its bot play run after run at levels it chooses, checking the saved state;
+        // the bot by itself stops after the first result, with --seconds it goes on until then.
+        if (options.soakRuns > 0)
+            run.drivers.push_back({std::make_unique<Soak>(run.seed, options.soakRuns)});
+        else if (options.autoplay)
+            run.drivers.push_back({std::make_unique<Autoplay>(run.seed, options.seconds.has_value())});
 
-        // A headless run ends with its bot, its script, its --seconds, or after a default span.
+        // A headless run ends with its drivers, its --seconds, or after a default span.
         run.endAt = options.seconds ? *options.seconds
-                                    : ((run.bot || run.script || !options.headless) ? -1.0 : kHeadlessDefaultSeconds);
+                                    : ((!run.drivers.empty() || !options.headless) ? -1.0 : kHeadlessDefaultSeconds);
         run.last = std::chrono::steady_clock::now();
     } catch (const ContentError& e) {
         std::fprintf(stderr, "tidetail: content error: %s\n", e.what());
@@ -185,27 +239,11 @@ bool Step(AppRun& run) {
     const Options& options = run.options;
     GameHost& host = *run.host;
     if (host.quitRequested()) return false;
-    if (run.script) {
-        ScriptError error;
-        if (!run.script->BeforeFrame(host, error)) {
-            std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
-            run.exitCode = kExitScriptError;
-            return false;
-        }
-        if (host.quitRequested()) return false;
-        if (run.script->finished() && !options.seconds && options.headless && !run.bot) return false;
-    }
-    if (run.bot) {
-        run.bot->BeforeFrame(host);
-        if (run.bot->finished()) return false;
-        if (run.bot->stuck()) {
-            run.exitCode = kExitScriptError;
-            return false;
-        }
-    }
-    if (run.soak) {
-        run.soak->BeforeFrame(*run.bot);
-        if (run.soak->finished()) return false;
+    for (Driven& d : run.drivers) {
+        d.driver->BeforeFrame(host);
+        const FrameDriver::State state = d.driver->state();
+        if (state == FrameDriver::State::Failed || host.quitRequested()) return false;
+        if (state == FrameDriver::State::Finished && d.finishEndsRun) return false;
     }
     float frame = kHeadlessFrame;
     if (!options.headless) {
@@ -232,15 +270,7 @@ int StartApp(const Options& options) {
     auto& run = Current();
     run = std::make_unique<AppRun>(options);
     int early = Start(*run);
-    if (early >= 0) {
-        if (run->host) {
-            Runtime::SetHost(nullptr);
-            Runtime::Shutdown();
-            AudioDevice::Close();
-            PreferenceStore::Close();
-        }
-        run.reset();
-    }
+    if (early >= 0) run.reset();  // the session closes what was opened
     return early;
 }
 
@@ -258,36 +288,27 @@ bool StepApp() {
 }
 
 int FinishApp() {
-    auto& current = Current();
+    std::unique_ptr<AppRun> current = std::move(Current());
     if (!current) return kExitOk;
     AppRun& run = *current;
     const Options& options = run.options;
-    GameHost& host = *run.host;
     int exitCode = run.exitCode;
     if (exitCode != kExitContentError) {
-        if (run.soak) {
-            std::fputs(run.soak->Report().c_str(), stdout);
-            if (!run.soak->failures().empty() && exitCode == kExitOk) exitCode = kExitSoakFailed;
-        } else if (run.bot) {
-            std::fputs(run.bot->Report().c_str(), stdout);
+        // Every driver reports; the first one with something against the run gives the exit code.
+        for (Driven& d : run.drivers) {
+            const int code = d.driver->Finish();
+            if (exitCode == kExitOk) exitCode = code;
         }
-        std::fflush(stdout);
-        if (run.bot && run.bot->stuck()) std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", run.bot->stuckReason().c_str());
     }
 
     if (exitCode == kExitOk || exitCode == kExitScriptError) {
         std::string why;
         if (!options.dumpState.empty() && !WriteStateDump(options.dumpState, why))
             std::fprintf(stderr, "tidetail: %s\n", why.c_str());
-        if (!options.screenshot.empty() && !host.Screenshot(options.screenshot, why))
+        if (!options.screenshot.empty() && !run.host->Screenshot(options.screenshot, why))
             std::fprintf(stderr, "tidetail: %s\n", why.c_str());
     }
-    Runtime::SetHost(nullptr);
-    Runtime::Shutdown();
-    AudioDevice::Close();
-    PreferenceStore::Close();
-    current.reset();
-    return exitCode;
+    return exitCode;  // `current` goes: the session shuts everything down
 }
 
 int RunApp(const Options& options) {

@@ -279,6 +279,19 @@ std::string Autoplay::Report() const {
     return out;
 }
 
+FrameDriver::State Autoplay::state() const {
+    if (stuck()) return State::Failed;
+    return finished_ ? State::Finished : State::Going;
+}
+
+int Autoplay::Finish() {
+    std::fputs(Report().c_str(), stdout);
+    std::fflush(stdout);
+    if (!stuck()) return kExitOk;
+    std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", stuckReason_.c_str());
+    return kExitScriptError;
+}
+
 // --- the run ---
 
 void Autoplay::BuildPathTable(const PathSpline& path) {

@@ -26,6 +26,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/AutoplayPlan.h"
+#include "app/FrameDriver.h"
 #include "app/Script.h"
 #include "platform/core/Handle.h"
 
@@ -58,12 +59,15 @@ struct AutoplayRun {
     double swimSeconds = 0.0;   // game time from the start of the run to the arrival or death
 };
 
-class Autoplay {
+class Autoplay final : public FrameDriver {
 public:
     Autoplay(unsigned long long seed, bool keepPlaying);
 
     // Looks at the game and moves the finger; call once before every frame.
-    void BeforeFrame(ScriptHost& host);
+    void BeforeFrame(ScriptHost& host) override;
+    // FrameDriver: Failed when stuck; Finish prints the report, and where it stood when stuck.
+    State state() const override;
+    int Finish() override;
     // The first run's result has been paid and shown (never, with keepPlaying).
     bool finished() const { return finished_; }
     // Nothing the bot knows how to press came up for a long time; `why` says where it stood.

@@ -71,7 +71,6 @@ void GameHost::PollWindowEvents() {
 }
 
 void GameHost::ReadInput() {
-    PollWindowEvents();
     Input::BeginFrame();
     if (Scene* scene = Runtime::ActiveScene()) UiSystem::Update(*scene);
 }

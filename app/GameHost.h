@@ -1,5 +1,5 @@
-// GameHost: what the app plugs into the frame loop and into automation scripts: SDL events,
-// input and UI at the start of a frame; the renderer and the UI overlay near its end (always in
+// GameHost: what the app plugs into the frame loop and into automation scripts: SDL events
+// before a frame, input and UI at its start; the renderer and the UI overlay near its end (always in
 // a window, only for screenshots headless); scripted clicks, pointer events, prefs, dumps.
 // Depends on: core, content, storage, render, ui, input, audio.
 #pragma once
@@ -23,7 +23,8 @@ public:
     bool OpenWindow(std::string& why);
     bool quitRequested() const { return quit_; }
     bool backgrounded() const { return backgrounded_; }
-    // Reads window events outside a frame (while backgrounded).
+    // Reads the window's events (into Input, the quit and background flags); the loop calls it
+    // once before every frame, and also while backgrounded, when no frame runs.
     void PollWindowEvents();
 
     // RuntimeHost

@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/content/NumberText.h"
@@ -200,6 +201,23 @@ bool ScriptRunner::BeforeFrame(ScriptHost& host, ScriptError& error) {
             return true;
         }
     }
+}
+
+void ScriptRunner::BeforeFrame(ScriptHost& host) {
+    if (failure_) return;
+    ScriptError error;
+    if (!BeforeFrame(host, error)) failure_ = error;
+}
+
+FrameDriver::State ScriptRunner::state() const {
+    if (failure_) return State::Failed;
+    return finished() ? State::Finished : State::Going;
+}
+
+int ScriptRunner::Finish() {
+    if (!failure_) return kExitOk;
+    std::fprintf(stderr, "%s:%d: %s\n", source_.c_str(), failure_->line, failure_->message.c_str());
+    return kExitScriptError;
 }
 
 }  // namespace tt

@@ -3,13 +3,16 @@
 //   call Type.Operation [ARGS] | screenshot FILE | dump FILE | quit
 // The parser rejects unknown commands and wrong arguments with the line number; the runner
 // feeds the game through a ScriptHost, one frame at a time, and stops with the line number
-// when a command cannot be carried out (a button that cannot be pressed).
+// when a command cannot be carried out (a button that cannot be pressed). As the app's frame
+// driver it keeps that error and prints it at the end of the run as FILE:LINE: message.
 // Depends on: content/NumberText.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/FrameDriver.h"
 
 namespace tt {
 
@@ -55,9 +58,11 @@ public:
     virtual float WindowHeight() const = 0;
 };
 
-class ScriptRunner {
+class ScriptRunner final : public FrameDriver {
 public:
-    explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    // `source` names the script in the error Finish prints (the file it was read from).
+    explicit ScriptRunner(std::vector<ScriptCommand> commands, std::string source = "script")
+        : commands_(std::move(commands)), source_(std::move(source)) {}
 
     // The `pref` lines before any command that advances time; applied before the first scene.
     std::vector<ScriptCommand> TakeLeadingPreferences();
@@ -67,8 +72,15 @@ public:
     bool BeforeFrame(ScriptHost& host, ScriptError& error);
     bool finished() const { return next_ >= commands_.size() && !busy_; }
 
+    // FrameDriver: the same step, keeping the first error for Finish.
+    void BeforeFrame(ScriptHost& host) override;
+    State state() const override;
+    int Finish() override;
+
 private:
     std::vector<ScriptCommand> commands_;
+    std::string source_;           // the script's name in errors
+    std::optional<ScriptError> failure_;  // the command that failed, once one has
     size_t next_ = 0;              // the next command to start
     bool busy_ = false;            // a timed command is in progress
     ScriptCommand current_;        // the timed command in progress

@@ -1,5 +1,6 @@
 #include "app/Soak.h"
 
+#include <cstdio>
 #include <set>
 
 #include "game/LevelManager.h"
@@ -48,7 +49,7 @@ void CheckUnlockFile(const std::string& file, const char* selectionKey, std::vec
 
 }  // namespace
 
-Soak::Soak(unsigned long long seed, int runs) : random_(seed ^ 0x5eed50a4ULL), runs_(runs) {
+Soak::Soak(unsigned long long seed, int runs) : bot_(seed, /*keepPlaying=*/true), random_(seed ^ 0x5eed50a4ULL), runs_(runs) {
     const CoinManager* wallet = CoinManager::Instance.Get();
     const long long balance = PreferenceStore::GetInt("COINS", wallet ? wallet->Coins() : 0);
     walletBase_ = balance - CoinManager::PaidIn() + CoinManager::PaidOut();
@@ -84,8 +85,10 @@ std::vector<std::string> Soak::CheckSavedState(int level, bool won) {
     return out;
 }
 
-void Soak::BeforeFrame(const Autoplay& bot) {
-    if (finished()) return;
+void Soak::BeforeFrame(ScriptHost& host) {
+    bot_.BeforeFrame(host);
+    if (bot_.stuck() || finished()) return;
+    const Autoplay& bot = bot_;
     if (stage_ == Stage::Playing && bot.runs().size() > resultsSeen_) {
         resultsSeen_ = bot.runs().size();
         last_ = bot.runs().back();
@@ -115,6 +118,21 @@ void Soak::BeforeFrame(const Autoplay& bot) {
         Runtime::ReloadActiveScene();
         stage_ = Stage::Playing;
     }
+}
+
+FrameDriver::State Soak::state() const {
+    if (bot_.stuck()) return State::Failed;
+    return finished() ? State::Finished : State::Going;
+}
+
+int Soak::Finish() {
+    std::fputs(Report().c_str(), stdout);
+    std::fflush(stdout);
+    if (bot_.stuck()) {
+        std::fprintf(stderr, "tidetail: autoplay stuck: %s\n", bot_.stuckReason().c_str());
+        return kExitScriptError;
+    }
+    return failures_.empty() ? kExitOk : kExitSoakFailed;
 }
 
 std::string Soak::Report() const {

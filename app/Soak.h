@@ -7,11 +7,13 @@
 //   - "TEMPLEVEL" rose by exactly one after a won run and stayed after a lost one;
 //   - each unlock file that exists is a valid record without a repeated ID;
 //   - the preference store is open, on disk, and reads back what it holds.
+// The soak plays through its own bot (which plays on from run to run) and is the app's one frame
+// driver for it:
 //   Soak soak(seed, runs);
-//   while (!soak.finished()) { bot.BeforeFrame(host); soak.BeforeFrame(bot); Runtime::Frame(dt); }
-//   std::fputs(soak.Report().c_str(), stdout);  // soak.failures() lists what broke
+//   while (soak.state() == FrameDriver::State::Going) { soak.BeforeFrame(host); Runtime::Frame(dt); }
+//   int exit = soak.Finish();  // prints the report; soak.failures() lists what broke
 // Run it in a sanitizer build (scripts/soak) so that a memory error stops it too.
-// Depends on: core, storage; the bot's finished runs; LevelManager by its Instance.
+// Depends on: core, storage; the bot; LevelManager by its Instance.
 #pragma once
 #include <random>
 #include <string>
@@ -24,15 +26,19 @@ namespace tt {
 
 class LevelManager;
 
-class Soak {
+class Soak final : public FrameDriver {
 public:
     static constexpr int kHighestLevel = 60;  // running levels are drawn from 1 to this
 
     Soak(unsigned long long seed, int runs);
 
-    // Watches the game and sets up the next run; call once before every frame, after the bot.
-    void BeforeFrame(const Autoplay& bot);
+    // Lets the bot play, watches the game and sets up the next run; call once before every frame.
+    void BeforeFrame(ScriptHost& host) override;
     bool finished() const { return checked_ >= runs_; }
+    // Failed when the bot is stuck; Finish prints the report and returns kExitSoakFailed when a
+    // check failed.
+    State state() const override;
+    int Finish() override;
     const std::vector<std::string>& failures() const { return failures_; }
     std::string Report() const;
 
@@ -45,6 +51,7 @@ public:
 private:
     enum class Stage { Placing, Playing, Returning };
 
+    Autoplay bot_;  // plays every run
     std::mt19937_64 random_;
     int runs_;
     int checked_ = 0;

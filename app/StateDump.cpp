@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/animation/AnimationPlayer.h"
 #include "platform/content/ComponentTypes.h"
 #include "platform/core/Journal.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,22 @@ bool InDataDirectory(const std::filesystem::path& file) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
+// The authored clips an animation player shows now (playing, fading or holding a one-shot's last
+// pose), in authored order: the clip, seconds into it, its blend weight and whether it plays.
+OrderedJson DumpAnimation(const AnimationPlayer& player) {
+    OrderedJson clips = OrderedJson::array();
+    for (const AssetRef<AnimationClip>& clip : player.clips) {
+        if (!clip) continue;
+        const float weight = player.Weight(clip->name);
+        if (weight <= 0.0f) continue;
+        clips.push_back({{"clip", clip->name},
+                         {"time", player.ClipTime(clip->name)},
+                         {"weight", weight},
+                         {"playing", player.IsPlaying(clip->name)}});
+    }
+    return clips;
+}
+
 void DumpObject(const GameObject& object, OrderedJson& out) {
     OrderedJson o;
     o["path"] = object.Path();
@@ -66,6 +83,11 @@ void DumpObject(const GameObject& object, OrderedJson& out) {
     o["tag"] = object.tag;
     glm::vec3 p = object.position();
     o["position"] = {p.x, p.y, p.z};
+    glm::vec3 r = object.eulerAngles();
+    o["rotation"] = {r.x, r.y, r.z};  // world Euler angles in degrees
+    glm::vec3 k = object.lossyScale();
+    o["scale"] = {k.x, k.y, k.z};     // world scale
+    if (const AnimationPlayer* player = object.GetComponent<AnimationPlayer>()) o["animation"] = DumpAnimation(*player);
     OrderedJson components = OrderedJson::object();
     for (auto& c : object.components()) {
         const ComponentType* type = ComponentTypes::Of(*c);
@@ -94,6 +116,7 @@ OrderedJson BuildStateDump() {
     if (scene)
         for (auto& root : scene->roots()) DumpObject(*root, objects);
     dump["objects"] = std::move(objects);
+    // The run (its phase and state) goes here, between the objects and the preferences.
 
     OrderedJson prefs = OrderedJson::object();
     for (auto& [key, value] : PreferenceStore::All()) prefs[key] = value;
@@ -114,7 +137,8 @@ OrderedJson BuildStateDump() {
     dump["files"] = std::move(files);
 
     OrderedJson services;
-    for (const char* channel : {"analytics", "haptics", "sounds", "toasts"}) services[channel] = Journal::Channel(channel);
+    for (const char* channel : {"analytics", "haptics", "sounds", "toasts"})
+        services[channel] = Journal::TimedChannel(channel);
     OrderedJson log = OrderedJson::array();
     for (auto& line : Log::Lines()) log.push_back({{"level", Log::LevelName(line.level)}, {"text", line.text}});
     services["log"] = std::move(log);

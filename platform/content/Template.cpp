@@ -152,7 +152,10 @@ private:
         if (read("tag", text)) object.tag = text;
         if (read("layer", text)) {
             int layer = Layers::Index(text);
-            if (layer < 0) Fail("no free layer for \"" + text + "\"");
+            if (layer < 0) {
+                PathScope scope(*this, "layer");
+                Fail(Layers::NotDeclared(text));
+            }
             object.layer = layer;
         }
         bool active = true;
@@ -292,6 +295,17 @@ std::vector<BuildEntry> LoadBuildList(const std::string& file) {
         entries.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
     }
     if (entries.empty()) throw ContentError(file, "/scenes", "the build list names no scene");
+    // The layers the content may name, beside the engine's own two; none when the key is absent.
+    std::vector<std::string> layers;
+    if (doc.contains("layers")) {
+        const Json& list = doc["layers"];
+        if (!list.is_array()) throw ContentError(file, "/layers", "expected an array of layer names");
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_string()) throw ContentError(file, "/layers/" + std::to_string(i), "expected a layer name");
+            layers.push_back(list[i].get<std::string>());
+        }
+    }
+    if (std::string why = Layers::Declare(layers); !why.empty()) throw ContentError(file, "/layers", why);
     return entries;
 }
 

@@ -35,7 +35,9 @@ GameObject* InstantiateIn(Scene& scene, const Template& tmpl, GameObject* parent
 // Fills a new, already active scene from its file ({"objects": [...]}); throws ContentError.
 void PopulateScene(Scene& scene, const std::string& file);
 
-// Reads build.json ({"scenes": [{"name": "Game", "file": "scenes/Game.json"}, ...]}).
+// Reads build.json ({"scenes": [{"name": "Game", "file": "scenes/Game.json"}, ...],
+// "layers": ["AboveWater", ...]}) and declares its layers (Layers::Declare), so the scenes and
+// templates read after it may name them and no others; throws ContentError.
 std::vector<BuildEntry> LoadBuildList(const std::string& file = "build.json");
 
 enum class ContentKind { Scene, Template };

@@ -1,6 +1,7 @@
 // Journal: the ordered records of what the game asked of its services (analytics, haptics,
-// sounds, toasts), kept for the state dump and for tests. Process-wide, cleared by tests.
-// Depends on: nlohmann/json.
+// sounds, toasts), kept for the state dump and for tests, each with the game time and frame it
+// was made at. Process-wide, cleared by tests.
+// Depends on: Time, nlohmann/json.
 #pragma once
 #include <map>
 #include <string>
@@ -17,6 +18,9 @@ public:
     // The records of one channel, oldest first (an empty array for an unknown channel). Past a
     // fixed bound per channel the oldest records are dropped, one for each new one.
     static nlohmann::ordered_json Channel(std::string_view channel);
+    // The same records, each followed by "time" (game seconds) and "frame" (frames completed)
+    // at the moment it was made: what the state dump shows.
+    static nlohmann::ordered_json TimedChannel(std::string_view channel);
     // How many records a channel holds.
     static size_t Size(std::string_view channel);
     // The most records a channel keeps.

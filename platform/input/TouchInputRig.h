@@ -3,7 +3,7 @@
 // enabled anywhere, Input::GetAxis("Mouse X") reads 0.
 // Depends on: Component, Reflect.
 #pragma once
-#include "platform/content/Reflect.h"
+#include "platform/content/ReflectFwd.h"
 #include "platform/core/Component.h"
 
 namespace tt {

@@ -25,7 +25,7 @@ void Codec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext& ctx) {
         PathScope scope(ctx, std::to_string(i));
         if (!j[i].is_string()) ctx.Fail("expected a layer name");
         int index = Layers::Index(j[i].get<std::string>());
-        if (index < 0) ctx.Fail("no room for another layer (32 are in use)");
+        if (index < 0) ctx.Fail(Layers::NotDeclared(j[i].get<std::string>()));
         out.bits |= 1u << index;
     }
 }

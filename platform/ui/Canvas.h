@@ -6,7 +6,7 @@
 #pragma once
 #include <array>
 
-#include "platform/content/Reflect.h"
+#include "platform/content/ReflectFwd.h"
 #include "platform/core/Component.h"
 #include "platform/ui/UiGeometry.h"
 

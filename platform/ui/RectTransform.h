@@ -9,7 +9,7 @@
 // pixels (the same points the camera projection gives).
 // Depends on: Component, Reflect, UiGeometry.
 #pragma once
-#include "platform/content/Reflect.h"
+#include "platform/content/ReflectFwd.h"
 #include "platform/core/Component.h"
 #include "platform/ui/UiGeometry.h"
 

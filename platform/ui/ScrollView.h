@@ -5,7 +5,7 @@
 // viewport's right edge. The normalised position runs from 0 (start) to 1 (end).
 // Depends on: Component, Reflect, RectTransform.
 #pragma once
-#include "platform/content/Reflect.h"
+#include "platform/content/ReflectFwd.h"
 #include "platform/core/Component.h"
 
 namespace tt {

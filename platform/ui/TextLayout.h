@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/Reflect.h"
+#include "platform/content/ReflectFwd.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiGeometry.h"

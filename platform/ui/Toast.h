@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/content/Reflect.h"
+#include "platform/content/ReflectFwd.h"
 #include "platform/render/DrawList2D.h"
 
 namespace tt {

@@ -1,7 +1,10 @@
-// The automation script language: parsing errors with line numbers, and the runner's timing.
+// The automation script language: parsing errors with line numbers, the runner's timing, and the
+// runner as the app's frame driver (when it is done, and what it ends the run with).
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
+
+#include <algorithm>
 
 namespace tt::test {
 namespace {
@@ -144,6 +147,40 @@ TEST(ScriptRun, AFailedCommandStopsWithItsLine) {
     EXPECT_FALSE(runner.BeforeFrame(host, error));
     EXPECT_EQ(error.line, 2);
     EXPECT_EQ(error.message, "click: no such button");
+}
+
+// As a frame driver the runner says when it is done or has failed, and its Finish prints the
+// failed line under the script's name and ends the run with the script error's exit code.
+TEST(ScriptRun, AsAFrameDriverItReportsTheFirstFailureAtTheEnd) {
+    struct Case {
+        const char* text;
+        int frames;                 // frames driven
+        FrameDriver::State state;   // after them
+        int exit;                   // what Finish returns
+        const char* printed;        // what Finish writes on stderr
+    };
+    const Case cases[] = {
+        {"wait 0.5\n", 10, FrameDriver::State::Going, kExitOk, ""},
+        {"wait 0.1\nclick Start\n", 30, FrameDriver::State::Finished, kExitOk, ""},
+        {"wait 0.1\nclick Missing\nclick Start\n", 30, FrameDriver::State::Failed, kExitScriptError,
+         "journey.txt:2: click: no such button\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptError error;
+        ScriptRunner runner(*ParseScript(c.text, error), "journey.txt");
+        FakeHost host;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            runner.BeforeFrame(host);
+            host.time += 1.0 / 60.0;
+        }
+        EXPECT_EQ(runner.state(), c.state);
+        EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "click Start 1"),
+                  c.state == FrameDriver::State::Finished ? 1 : 0) << "nothing runs past a failed line";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runner.Finish(), c.exit);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+    }
 }
 
 }  // namespace

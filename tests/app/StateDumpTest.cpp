@@ -1,7 +1,9 @@
 // Where a state dump goes: a file is replaced in one step (a reader that opened the previous dump
 // keeps reading all of it), a missing folder is made, and a link is written through, never
 // replaced by a file of its own, except inside the data directory, where a link is replaced.
-// What it shows of the data files: any bytes, any nesting, without failing.
+// What it shows of the data files: any bytes, any nesting, without failing. What it shows of the
+// scene and the services: each object's world pose and the clips it plays, each service record's
+// time and frame.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/core/Journal.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/storage/DataDirectory.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
@@ -42,6 +48,58 @@ TEST(StateDump, ReplacesAFileInOneStepAndWritesThroughALink) {
     EXPECT_TRUE(fs::is_symlink(link)) << "the link is kept";
     std::ifstream target(file);
     EXPECT_TRUE(nlohmann::json::accept(ReadAll(target))) << "the dump went where the link points";
+}
+
+// An object's world pose in the dump: position, rotation and scale with its parent's folded in;
+// an animation player's authored clips that show (with seconds into them); service records with
+// the game time and frame they were made at, after their own fields.
+TEST(StateDump, ShowsEachObjectsPoseAndClipAndWhenEachRecordWasMade) {
+    Time::Reset();
+    Journal::Clear();
+    Runtime::SetActiveScene(std::make_unique<Scene>("dump", 0));
+    Scene& scene = *Runtime::ActiveScene();
+    GameObject* parent = scene.CreateObject("Parent");
+    parent->SetLocalScale({2, 2, 2});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    GameObject* child = scene.CreateObject("Child", parent);
+    child->SetLocalScale({1, 3, 1});
+    auto* player = child->AddComponent<AnimationPlayer>();
+    for (const char* name : {"Swim", "Idle"}) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = name;
+        clip->length = 1.0f;
+        clip->loop = true;
+        player->clips.push_back({std::string("animations/") + name + ".json", clip});
+    }
+    ASSERT_TRUE(player->Play("Swim"));
+    player->Evaluate(0.25f);
+    Time::time = 1.5;
+    Time::frameCount = 90;
+    Journal::Record("haptics", {{"kind", "Selection"}});
+
+    const nlohmann::ordered_json dump = BuildStateDump();
+    const nlohmann::ordered_json& shown = dump["objects"][1];
+    ASSERT_EQ(shown["path"], "Parent/Child");
+    EXPECT_NEAR(shown["rotation"][1].get<float>(), 90.0f, 1e-3f);
+    EXPECT_NEAR(shown["scale"][1].get<float>(), 6.0f, 1e-4f);
+    const std::vector<std::string> keys = [&] {
+        std::vector<std::string> out;
+        for (auto it = shown.begin(); it != shown.end(); ++it) out.push_back(it.key());
+        return out;
+    }();
+    EXPECT_EQ(keys, (std::vector<std::string>{"path", "active", "activeSelf", "tag", "position", "rotation", "scale",
+                                              "animation", "components"}));
+    ASSERT_EQ(shown["animation"].size(), 1u) << shown["animation"].dump() << ": only the clip that plays";
+    EXPECT_EQ(shown["animation"][0]["clip"], "Swim");
+    EXPECT_NEAR(shown["animation"][0]["time"].get<float>(), 0.25f, 1e-5f);
+    EXPECT_EQ(shown["animation"][0]["playing"], true);
+    EXPECT_FALSE(dump["objects"][0].contains("animation")) << "no player, no animation";
+
+    EXPECT_EQ(dump["services"]["haptics"][0].dump(), R"({"kind":"Selection","time":1.5,"frame":90})");
+    EXPECT_EQ(Journal::Channel("haptics")[0].dump(), R"({"kind":"Selection"})") << "the records themselves are as made";
+    Runtime::Shutdown();
+    Journal::Clear();
+    Time::Reset();
 }
 
 TEST(StateDump, ReportsAFolderItCannotWrite) {

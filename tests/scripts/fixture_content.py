@@ -28,8 +28,10 @@ def make(out, rows):
         file = os.path.basename(source)
         shutil.copy(os.path.join(ROOT, source), os.path.join(content, "levels", file))
         table.append({"name": name, "prefab": "levels/" + file, "winReward": win, "loseReward": lose})
+    # The shipped layers, which the game scene's objects and cameras name.
+    shipped = json.loads(strip_comments(open(os.path.join(ROOT, "assets", "build.json")).read()))
     with open(os.path.join(content, "build.json"), "w") as f:
-        json.dump({"scenes": [{"name": "Game", "file": "scenes/Game.json"}]}, f)
+        json.dump({"scenes": [{"name": "Game", "file": "scenes/Game.json"}], "layers": shipped.get("layers", [])}, f)
 
     game = json.loads(strip_comments(open(os.path.join(ROOT, "assets", "scenes", "Game.json")).read()))
 

@@ -8,6 +8,9 @@
 #include "platform/core/Journal.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestScene.h"
+
+#include <optional>
 
 namespace tt {
 namespace {
@@ -15,19 +18,17 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
-        Journal::Clear();
         AudioDevice::SetMuted(false);
         AudioDevice::SetPaused(false);
         AudioDevice::Open(backend_);
-        Runtime::SetActiveScene(std::make_unique<Scene>("test", 0));
+        world_.emplace();
         auto clip = std::make_shared<AudioClip>();
         clip->sampleRate = 1000;
         clip->samples.assign(500, 0);  // half a second
         halfSecond_ = {"sounds/half.wav", clip};
     }
     void TearDown() override {
-        Runtime::Shutdown();
+        world_.reset();  // the scene and its sources go before the device
         AudioDevice::Close();
         Time::Reset();
     }
@@ -41,6 +42,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) Runtime::Frame(0.05f);
     }
 
+    std::optional<test::TestScene> world_;                                    // the scene, while the device is open
     std::shared_ptr<NullBackend> backend_ = std::make_shared<NullBackend>();  // the silent device under test
     AssetRef<AudioClip> halfSecond_;                                          // a 0.5 s clip
 };

@@ -12,6 +12,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 namespace {
@@ -63,10 +64,9 @@ template <> struct tt::EnumNames<tt::test::Kind> {
 namespace tt::test {
 namespace {
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public SceneTest {
 protected:
     void SetUp() override {
-        Time::Reset();
         root = fs::temp_directory_path() / ("tt-content-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
@@ -77,17 +77,12 @@ protected:
         ComponentTypes::Register<Probe>("Probe");
         Operations::Bind<Probe>("Probe.Ping", &Probe::Ping);
         Operations::Bind<Probe>("Probe.Add", &Probe::Add);
-        Runtime::SetActiveScene(std::make_unique<Scene>("test", 0));
     }
-    void TearDown() override {
-        Runtime::Shutdown();
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& name, const std::string& text) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name) << text;
     }
-    Scene& scene() { return *Runtime::ActiveScene(); }
     fs::path root;
 };
 
@@ -152,6 +147,10 @@ TEST_F(ContentTest, BrokenFilesNameTheFileThePathAndTheReason) {
          "/objects/0/components/0/type", "unknown component type \"Nope\""},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "sped": 1 } ] } ] })",
          "/objects/0/components/0/sped", "unknown field \"sped\""},
+        // A layer the build list does not declare is a typo, not a new layer no camera sees.
+        {R"({ "objects": [ { "name": "A", "layer": "UnderWatr" } ] })", "/objects/0/layer",
+         "no layer \"UnderWatr\" is declared (the layers are \"Default\", \"UI\", \"AboveWater\", \"UnderWater\")"},
+        {R"({ "objects": [ { "name": "A", "layer": "" } ] })", "/objects/0/layer", "no layer \"\" is declared"},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "speed": "fast" } ] } ] })",
          "/objects/0/components/0/speed", "expected a number"},
         {R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "count": 1.5 } ] } ] })",
@@ -233,6 +232,47 @@ TEST_F(ContentTest, OperationsRefuseArgumentsTheyCannotRead) {
     EXPECT_TRUE(Operations::Invoke("Probe.Add", nullptr, {"-2"}));
     EXPECT_EQ(a->count, 3);
     EXPECT_EQ(Operations::CheckArgs("Probe.Nope", {}), "unknown operation \"Probe.Nope\"");
+}
+
+// The build list declares the layers; a broken declaration is an error at its place and leaves
+// the layers declared before it as they were.
+TEST_F(ContentTest, TheBuildListDeclaresTheLayers) {
+    const std::vector<std::string> before = Layers::Names();
+    const std::vector<std::string> shipped(before.begin() + 2, before.end());  // past "Default" and "UI"
+    struct Case {
+        const char* layers;  // the build list's "layers"
+        const char* path;    // where the error is; "" for none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"(["Reef", "Sky"])", "", ""},
+        {R"("Reef")", "/layers", "expected an array of layer names"},
+        {R"(["Reef", 3])", "/layers/1", "expected a layer name"},
+        {R"(["Reef", "Reef"])", "/layers", "layer \"Reef\" is declared twice"},
+        {R"(["UI"])", "/layers", "layer \"UI\" is declared twice"},
+        {R"(["Reef", ""])", "/layers", "layer 1 has no name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layers);
+        Layers::Declare(shipped);
+        Write("build.json", std::string(R"({ "scenes": [ { "name": "S", "file": "scenes/s.json" } ], "layers": )") +
+                                c.layers + " }");
+        try {
+            LoadBuildList();
+            EXPECT_STREQ(c.path, "") << "loaded";
+            EXPECT_EQ(Layers::Names(), (std::vector<std::string>{"Default", "UI", "Reef", "Sky"}));
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), "build.json");
+            EXPECT_EQ(e.jsonPath(), c.path);
+            EXPECT_THAT(e.reason(), ::testing::HasSubstr(c.reason));
+            EXPECT_EQ(Layers::Names(), before) << "a broken list declares nothing";
+        }
+    }
+    Write("build.json", R"({ "scenes": [ { "name": "S", "file": "scenes/s.json" } ] })");
+    LoadBuildList();
+    EXPECT_EQ(Layers::Names(), (std::vector<std::string>{"Default", "UI"})) << "no list: only the engine's own";
+    EXPECT_EQ(Layers::Index("AboveWater"), -1);
+    Layers::Declare(shipped);
 }
 
 TEST_F(ContentTest, ValidatorReportsEveryBrokenComponentOfAFile) {

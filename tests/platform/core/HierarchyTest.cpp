@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "tests/platform/core/Recorder.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 namespace {
@@ -18,15 +19,9 @@ class Marker : public Component {};
 
 bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
-class HierarchyTest : public ::testing::Test {
+class HierarchyTest : public SceneTest {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Moments().clear();
-        Runtime::SetActiveScene(std::make_unique<Scene>("test", 0));
-    }
-    void TearDown() override { Runtime::Shutdown(); }
-    Scene& scene() { return *Runtime::ActiveScene(); }
+    void SetUp() override { Moments().clear(); }
 };
 
 TEST_F(HierarchyTest, DestroyIsDeferredToTheEndOfTheFrame) {
@@ -103,7 +98,7 @@ TEST_F(HierarchyTest, InstancePoliciesAcrossSceneReload) {
     EXPECT_EQ(First::Instance.Get(), f1);
 
     // A new scene: the old holders are gone, so "only when none is live" takes the newcomer.
-    Runtime::SetActiveScene(std::make_unique<Scene>("again", 0));
+    Replace("again");
     EXPECT_FALSE(Latest::Instance);
     EXPECT_FALSE(First::Instance);
     auto* f3 = scene().CreateObject("F3")->AddComponent<First>();

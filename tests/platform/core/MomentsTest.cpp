@@ -6,23 +6,18 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "tests/platform/core/Recorder.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class MomentsTest : public ::testing::Test {
+class MomentsTest : public SceneTest {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Moments().clear();
-        Runtime::SetActiveScene(std::make_unique<Scene>("test", 0));
-    }
-    void TearDown() override { Runtime::Shutdown(); }
-    Scene& scene() { return *Runtime::ActiveScene(); }
+    void SetUp() override { Moments().clear(); }
     // A frame long enough for exactly one physics step.
-    void Frame() { Runtime::Frame(0.02f); }
+    void Frame() { Frames(1, 0.02f); }
 };
 
 TEST_F(MomentsTest, FirstFrameRunsInTheDocumentedOrder) {

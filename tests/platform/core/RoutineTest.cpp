@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 namespace {
@@ -18,39 +19,27 @@ struct Waiter : Component {
     }
 };
 
-class RoutineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Time::Reset();
-        Runtime::SetActiveScene(std::make_unique<Scene>("test", 0));
-    }
-    void TearDown() override { Runtime::Shutdown(); }
-    Scene& scene() { return *Runtime::ActiveScene(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Runtime::Frame(1.0f / 60.0f);
-    }
-};
+using RoutineTest = SceneTest;
 
-TEST_F(RoutineTest, WaitsScaledGameTime) {
+TEST(Routines, WaitScaledGameTime) {
     struct Case {
         float timeScale;
         int framesForOneWait;  // 1/60 s frames until 0.1 s of game time has passed
     };
     for (Case c : {Case{1.0f, 6}, Case{0.5f, 12}}) {
-        SetUp();
+        TestScene world;  // a fresh scene and clocks for each case
         Time::timeScale = c.timeScale;
         std::vector<double> marks;
-        auto* w = scene().CreateObject("W")->AddComponent<Waiter>();
+        auto* w = world.scene().CreateObject("W")->AddComponent<Waiter>();
         w->marks = &marks;
         w->StartRoutine(w->TwoWaits(0.1f));
-        Frames(c.framesForOneWait - 1);
+        world.Frames(c.framesForOneWait - 1);
         EXPECT_TRUE(marks.empty()) << "scale " << c.timeScale;
-        Frames(1);
+        world.Frames(1);
         ASSERT_EQ(marks.size(), 1u) << "scale " << c.timeScale;
         EXPECT_NEAR(marks[0], 0.1, 1e-4);
-        Frames(c.framesForOneWait);
+        world.Frames(c.framesForOneWait);
         EXPECT_EQ(marks.size(), 2u);
-        TearDown();
     }
 }
 
@@ -86,7 +75,7 @@ TEST_F(RoutineTest, SceneReloadDropsRoutinesWithoutResumingThem) {
     auto* w = scene().CreateObject("W")->AddComponent<Waiter>();
     w->marks = &marks;
     w->StartRoutine(w->TwoWaits(0.05f));
-    Runtime::SetActiveScene(std::make_unique<Scene>("next", 0));
+    Replace("next");
     Frames(30);
     EXPECT_TRUE(marks.empty());
 }

@@ -1,5 +1,6 @@
-// UiTestScene: a live scene with one canvas, driven by real frames whose input stage does what
-// the app does (Input::BeginFrame, then UiSystem::Update), plus builders for UI elements.
+// UiTestScene: a live scene (tests/support/TestScene) with one canvas, driven by real frames whose
+// input stage does what the app does (Input::BeginFrame, then UiSystem::Update), plus builders
+// for UI elements.
 #pragma once
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 
@@ -35,24 +37,16 @@ public:
     explicit UiTestScene(int width = 1080, int height = 1920) {
         Screen::width = width;
         Screen::height = height;
-        Time::Reset();
         Input::Reset();
         Toast::Clear();
-        Journal::Clear();
-        Runtime::SetActiveScene(std::make_unique<Scene>("ui-test", 0));
-        Runtime::SetHost(&host_);
         canvasObject = scene().CreateObject("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    ~UiTestScene() {
-        Runtime::SetHost(nullptr);
-        Runtime::Shutdown();
-        Input::Reset();
-    }
+    ~UiTestScene() { Input::Reset(); }
     UiTestScene(const UiTestScene&) = delete;
     UiTestScene& operator=(const UiTestScene&) = delete;
 
-    Scene& scene() { return *Runtime::ActiveScene(); }
+    Scene& scene() { return world_.scene(); }
 
     // A fixed-size element centred on `centre` (canvas units from the parent's top-left).
     GameObject* Element(const std::string& name, GameObject* parent, glm::vec2 centre, glm::vec2 size) {
@@ -73,9 +67,7 @@ public:
     }
 
     void Frame(float seconds = 1.0f / 60.0f) { Runtime::Frame(seconds); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frames(int n) { world_.Frames(n); }
     // A press and release at a window point, one frame each.
     void Tap(glm::vec2 p) {
         Input::InjectPointer(true, p.x, p.y);
@@ -93,7 +85,8 @@ public:
     Canvas* canvas = nullptr;
 
 private:
-    UiFrameHost host_;
+    UiFrameHost host_;                    // before the scene that uses it, after it when they go
+    TestScene world_{"ui-test", &host_};
 };
 
 }  // namespace tt::test
