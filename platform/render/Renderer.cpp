@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -43,6 +44,7 @@ struct ParticleData {
 struct DrawItem {
     unsigned variant;          // mesh program features (shaders::MeshFeature)
     const Material* material;  // what it is drawn with
+    uint32_t materialRank;     // the order its material was first met in this frame
     const Mesh* mesh;          // whose submesh
     uint32_t submesh;          // which submesh
     uint32_t instance;         // index of its transform in the frame's instance list
@@ -152,6 +154,7 @@ struct Renderer::Impl {
     std::vector<InstanceData> staging;
     std::vector<Candidate> candidates;
     std::vector<DrawItem> opaque, blended;
+    std::unordered_map<const Material*, uint32_t> materialRanks;  // looked up only, never walked
     std::vector<BlendedEntry> blendOrder;
     std::vector<ParticleData> particleStaging;
     std::vector<Camera*> cameraOrder;
@@ -470,6 +473,7 @@ void Renderer::Impl::CollectMeshes(RenderWorld& world, const Camera& camera, con
     opaque.clear();
     blended.clear();
     candidates.clear();
+    materialRanks.clear();
     // A fogged surface wholly beyond the fog's end draws nothing but the fog's colour: additive
     // light there adds nothing (its fog is black), and over a background of the fog's colour (the
     // camera clears to it and nothing unfogged lies that far) the others leave no trace either.
@@ -525,7 +529,8 @@ void Renderer::Impl::CollectMeshes(RenderWorld& world, const Camera& camera, con
         for (size_t i = 0; i < slots; ++i) {
             const Material* m = r.DrawnMaterial(i);
             if (!m) m = &defaultMaterial;
-            DrawItem item{VariantOf(*m), m, &mesh, static_cast<uint32_t>(std::min(i, mesh.submeshes.size() - 1)), instance,
+            const uint32_t rank = materialRanks.try_emplace(m, static_cast<uint32_t>(materialRanks.size())).first->second;
+            DrawItem item{VariantOf(*m), m, rank, &mesh, static_cast<uint32_t>(std::min(i, mesh.submeshes.size() - 1)), instance,
                           c.distance};
             (m->blended() ? blended : opaque).push_back(item);
         }
@@ -680,12 +685,12 @@ void Renderer::RenderCamera(Scene& scene, Camera& camera) {
     d.pass.cameraPos = d.cameraPos;
     d.GatherLights(*world, planes);
     d.CollectMeshes(*world, camera, planes);
-    // By program, then material, then mesh: each change of state is made once. Materials go by
-    // name, not address: where two surfaces meet at one depth the one drawn first shows, so an
-    // order by address made screenshots depend on the heap.
+    // By program, then material, then mesh: each change of state is made once. Materials go in the
+    // order the scene's walk first met them, not by address: where two surfaces meet at one depth
+    // the one drawn first shows, so an order by address made screenshots depend on the heap.
     std::sort(d.opaque.begin(), d.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.variant != b.variant) return a.variant < b.variant;
-        if (a.material != b.material && a.material->name != b.material->name) return a.material->name < b.material->name;
+        if (a.materialRank != b.materialRank) return a.materialRank < b.materialRank;
         if (a.mesh->id.value() != b.mesh->id.value()) return a.mesh->id.value() < b.mesh->id.value();
         return a.submesh < b.submesh;
     });
