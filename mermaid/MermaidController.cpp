@@ -56,6 +56,35 @@ void MermaidController::Start() {
     UpdatePushPower();
     SetActive(false);
     MeasureFromStart();
+    ListenToRun();
+}
+
+void MermaidController::ListenToRun() {
+    Handle<MermaidController> self(this);
+    run_.On(&Run::PhaseChanged, [self](RunPhase now, RunPhase) {
+        MermaidController* m = self.Get();
+        if (!m) return;
+        switch (now) {
+        case RunPhase::Swimming: m->SetActive(true); break;
+        case RunPhase::LastJump: m->LastJump(); break;
+        case RunPhase::Seated: m->HasArrived(); break;
+        case RunPhase::Measuring: m->FinishStepTailAnimation(); break;
+        default: break;
+        }
+    });
+    run_.On(&Run::RushModeChanged, [self](bool on) {
+        if (self) self->RushMode(on);
+    });
+    run_.On(&Run::SpeedStretch, [self](bool on) {
+        if (!self) return;
+        if (on)
+            self->Accelerate();
+        else
+            self->Decelerate();
+    });
+    run_.On(&Run::CameraTurned, [self] {
+        if (self) self->EndingAnimation();
+    });
 }
 
 void MermaidController::Update() {

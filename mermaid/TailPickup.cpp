@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
+#include "progress/LevelCycle.h"
 #include "progress/SaveData.h"
 #include "progress/SaveSystem.h"
 
@@ -20,7 +21,7 @@ const Pattern* TailPickup::GetTailPattern() {
     CharacterManager* manager = CharacterManager::Instance.Get();
     if (!manager) return customPattern;
     const Pattern* pattern = manager->GetCurrentTailPattern();
-    if (SaveSystem::GetCurrentTempLevel() % 6 == 0) {
+    if (LevelCycle::IsBonusLevel(SaveSystem::GetCurrentTempLevel())) {
         // Each pickup draws its own from the patterns the player owns.
         if (std::optional<UnlockedPatterns> owned = SaveData::ReadUnlockedPatternsFromJson()) {
             std::vector<TailPatternShopData> entries = manager->CatalogueEntries(*owned);

@@ -84,7 +84,7 @@ void ObstacleWithHealth::DestroyMe() {
     if (_isDestroyed) return;
     _isDestroyed = true;
     if (VFXController* vfx = VFXController::Instance.Get()) vfx->ObstacleWithHealthDestroyed(gameObject());
-    if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->ShowObsacleDestroyedMessage();
+    if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->ShowObstacleDestroyedMessage();
     scene().Destroy(gameObject());
 }
 

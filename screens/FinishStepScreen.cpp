@@ -1,7 +1,7 @@
 #include "screens/FinishStepScreen.h"
 
 #include "mermaid/EndingSceneController.h"
-#include "mermaid/MermaidController.h"
+#include "game/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
@@ -27,7 +27,7 @@ void FinishStepScreen::ProceedToCalculation() {
         steps->Activate();
         steps->TurnOffLights();
     }
-    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->FinishStepTailAnimation();
+    if (LevelManager* manager = LevelManager::Instance.Get()) manager->LevelFinishStepTailCalculation();
 }
 
 }  // namespace tt

@@ -31,7 +31,7 @@ void RegisterScreenTypes() {
     Operations::Bind<FailScreen>("FailScreen.Replay", &FailScreen::Replay);
     Operations::Bind<GameplayScreen>("GameplayScreen.HideSwipeIndicator", &GameplayScreen::HideSwipeIndicator);
     Operations::Bind<GameplayScreen>("GameplayScreen.ShowObsacleDestroyedMessage",
-                                     &GameplayScreen::ShowObsacleDestroyedMessage);
+                                     &GameplayScreen::ShowObstacleDestroyedMessage);
     Operations::Bind<UIManager>("UIManager.LoadHomeScreen", &UIManager::LoadHomeScreen);
     Operations::Bind<UIManager>("UIManager.LoadGameplayScreen", &UIManager::LoadGameplayScreen);
     Operations::Bind<UIManager>("UIManager.LoadLevelFinishStep", &UIManager::LoadLevelFinishStep);

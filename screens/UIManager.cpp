@@ -25,6 +25,19 @@ void UIManager::Awake() { RegisterLatest(Instance, this); }
 void UIManager::Start() {
     if (GameObject* rig = InputRig.Get()) rig->SetActive(true);
     if (!_homeScreen) LoadHomeScreen();
+    Handle<UIManager> self(this);
+    run_.On(&Run::PhaseChanged, [self](RunPhase now, RunPhase) {
+        if (!self || Instance.Get() != self.Get()) return;
+        switch (now) {
+        case RunPhase::Swimming: self->LoadGameplayScreen(); break;
+        case RunPhase::Won: self->LoadWinScreen(); break;
+        case RunPhase::Failed: self->LoadLoseScreen(); break;
+        default: break;
+        }
+    });
+    run_.On(&Run::CameraTurned, [self] {
+        if (self && Instance.Get() == self.Get()) self->LoadLevelFinishStep();
+    });
 }
 
 void UIManager::Load(const AssetRef<Template>& screen, const char* name, Handle<GameObject>& live, bool rigActive) {
@@ -70,11 +83,7 @@ void UIManager::UpdateLevelProgress(float progress) {
 }
 
 void UIManager::UpdateRushProgress(float progress) {
-    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateRushProgress(progress, 0.2f);
-}
-
-void UIManager::UpdateScoreLabel(int score) {
-    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateScore(score);
+    if (Run* run = LevelManager::CurrentRun()) run->ChangeRushMeter(progress);
 }
 
 }  // namespace tt

@@ -10,6 +10,7 @@
 #include "platform/content/Assets.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Template.h"
+#include "game/LevelManager.h"
 #include "platform/core/Component.h"
 
 namespace tt {
@@ -48,8 +49,8 @@ public:
     void ReloadScene();
     // Forwarded to the live HUD; nothing happens while none is live.
     void UpdateLevelProgress(float progress);
+    // Changes the run's rush meter (an operation content may call).
     void UpdateRushProgress(float progress);
-    void UpdateScoreLabel(int score);
 
     void Awake() override;
     void Start() override;
@@ -59,6 +60,8 @@ private:
     // The three steps every load takes: the rig, ClearScreen, a fresh instance in `live`.
     void Load(const AssetRef<Template>& screen, const char* name, Handle<GameObject>& live, bool rigActive);
     tt::GameplayScreen* LiveHud() const;
+
+    RunListener run_;  // the screens follow the run's phases
 };
 
 }  // namespace tt

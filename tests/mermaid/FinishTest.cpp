@@ -91,11 +91,12 @@ TEST_F(FinishTest, TheResultFollowsTheRewardMultiplier) {
         int multiplier;
         const char* event;
     } cases[] = {{0, "mission_failed"}, {1, "mission_complete"}, {4, "mission_complete"}};
-    BuildFinish();
-    Frames(1);
     for (const auto& c : cases) {
+        ReloadEmpty();
+        BuildFinish();
+        Frames(1);
         Journal::Clear();
-        manager->rewardMultiplier = c.multiplier;
+        manager->run().SetMultiplier(c.multiplier);
         mermaid->TailFinishedCalculation();
         ASSERT_EQ(Journal::Channel("analytics").size(), 1u);
         EXPECT_EQ(Journal::Channel("analytics")[0]["event"], c.event) << "multiplier " << c.multiplier;
@@ -142,10 +143,10 @@ TEST_F(FinishTest, StepsAreLabelledWithTheRewardTheyPay) {
         ReloadEmpty();
         BuildFinish();
         Frames(1);
-        manager->pearlsCollected = c.pearls;
+        for (int i = 0; i < c.pearls; ++i) manager->run().AddPearl(glm::vec3(0.0f));
         ending->Activate();
-        EXPECT_EQ(Label(c.step), c.label);
-        EXPECT_EQ(manager->pearlsCollected, std::max(c.pearls, 1)) << "no pearl counts as one";
+        EXPECT_EQ(Label(c.step), c.label) << "no pearl is paid as one";
+        EXPECT_EQ(manager->pearlsCollected, c.pearls) << "the run's count stays what she took";
         ASSERT_EQ(ending->originMaterials.size(), static_cast<size_t>(kSteps));
         for (int k = 0; k < kSteps; ++k) EXPECT_EQ(ending->originMaterials[k].get(), StepMaterial(k));
     }
