@@ -56,6 +56,11 @@ void Run::SetMultiplier(int step) {
     MultiplierChanged.Raise(step);
 }
 
+void Run::SetProgress(float progress) {
+    progress_ = progress;
+    ProgressChanged.Raise(progress);
+}
+
 void Run::Tick(float dt) {
     // Rush mode starts during a tick, so its drain counts from the next one.
     const bool wasRushing = rushing_;

@@ -40,6 +40,8 @@ public:
     Event<bool> RushModeChanged;             // rush mode starts (true) or ends (false)
     Event<> CameraTurned;                    // the finish camera has turned to the staircase
     Event<int> MultiplierChanged;            // the lowest finish step reached so far
+    Event<float> ProgressChanged;            // the way along the path while she swims, 0 to 1
+    Event<> ObstacleSmashed;                 // an obstacle with health broke
     Event<bool> SpeedStretch;                // a speed-up stretch of the path begins (true) or ends
 
     // --- state ---
@@ -53,6 +55,7 @@ public:
     bool rushing() const { return rushing_; }
     int multiplier() const { return multiplier_; }    // the lowest finish step reached
     int reward() const { return reward_; }            // pearls paid into the wallet for the result
+    float progress() const { return progress_; }      // the way along the path, last measured while swimming
     float rushDuration() const { return rushDuration_; }
 
     // --- the rules ---
@@ -69,6 +72,9 @@ public:
     // one that ends on a full meter starts rush mode, which drains it over the rush duration.
     void ChangeRushMeter(float amount);
     void SetMultiplier(int step);
+    // How far along the path she swims (the mermaid measures it every frame).
+    void SetProgress(float progress);
+    void SmashObstacle() { ObstacleSmashed.Raise(); }
     void SetReward(int pearls) { reward_ = pearls; }
     void SetRushDuration(float seconds) { rushDuration_ = seconds; }
     // Advances the run's timers by `dt` seconds of game time.
@@ -98,6 +104,7 @@ private:
     // The hoops' changes still in flight, in order: each one's end checks for a full meter.
     std::vector<MeterChange> meterChanges_;
     int multiplier_ = 1;               // see multiplier()
+    float progress_ = 0.0f;            // see progress()
     int reward_ = 0;                   // see reward()
 };
 

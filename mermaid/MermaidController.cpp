@@ -2,8 +2,6 @@
 #include "mermaid/MermaidController.h"
 
 #include "mermaid/EndingSceneController.h"
-#include "presentation/CameraController.h"
-#include "screens/UIManager.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -89,10 +87,8 @@ void MermaidController::ListenToRun() {
 
 void MermaidController::Update() {
     MeasureProgress();
-    if (pathProgress >= 0.7f)
-        if (CameraController* camera = CameraController::Instance.Get()) camera->showWater = true;
     if (!hasLastJumped && isActive)
-        if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateLevelProgress(pathProgress);
+        if (Run* run = LevelManager::CurrentRun()) run->SetProgress(pathProgress);
     xMovement = isSwerving && ReadTouchAxis ? ReadTouchAxis() * kTouchAxisGain : 0.0f;
 }
 

@@ -88,6 +88,9 @@ void CameraController::ListenToRun() {
 }
 
 void CameraController::Update() {
+    // Near the finish the above-water layer shows through from under the water.
+    if (MermaidController* mermaid = MermaidController::Instance.Get(); mermaid && mermaid->pathProgress >= 0.7f)
+        showWater = true;
     SwitchWaterLook();
     TrackMermaid();
 }

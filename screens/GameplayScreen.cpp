@@ -91,6 +91,12 @@ void GameplayScreen::ListenToRun() {
         else
             hud->EndRush();
     });
+    run_.On(&Run::ProgressChanged, [live](float progress) {
+        if (GameplayScreen* hud = live()) hud->UpdateProgress(progress, false);
+    });
+    run_.On(&Run::ObstacleSmashed, [live] {
+        if (GameplayScreen* hud = live()) hud->ShowObstacleDestroyedMessage();
+    });
     run_.On(&Run::PhaseChanged, [live](RunPhase now, RunPhase) {
         if (GameplayScreen* hud = live(); hud && now == RunPhase::LastJump) hud->HideTailNumber();
     });

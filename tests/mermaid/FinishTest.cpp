@@ -4,12 +4,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "mermaid/RegisterFinish.h"
+#include "game/RegisterGame.h"
 #include "platform/content/Template.h"
 #include "platform/core/Euler.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RegisterRender.h"
-#include "platform/ui/RegisterUi.h"
 #include "presentation/FinishCameraController.h"
 
 namespace tt::test {
@@ -195,10 +193,7 @@ class FinishContentTest : public FinishFixture {
 protected:
     void SetUp() override {
         FinishFixture::SetUp();
-        RegisterTemplateLoader();
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterFinishTypes();
+        RegisterEverything();  // the finish templates hold cameras and screens as well
         Assets::SetRoot(TT_SOURCE_DIR "/assets");
     }
     GameObject* Load(const std::string& file) { return Instantiate(*Assets::Load<Template>(file), nullptr); }
