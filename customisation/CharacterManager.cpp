@@ -108,11 +108,11 @@ void CharacterManager::LoadCharacter() {
     if (CharacterModel* model = CharacterModel::Instance.Get()) model->LoadTailPattern(nullptr);
 }
 
-std::vector<TailPatternShopData> CharacterManager::CatalogueEntries(const UnlockedPatterns& file) const {
+std::vector<UnlockEntry> CharacterManager::CatalogueEntries(const UnlockedPatterns& file) const {
     return InCatalogue(file.patterns, tailPatterns.size(), "tail pattern");
 }
 
-std::vector<HairMaterialShopData> CharacterManager::CatalogueEntries(const UnlockedHairMaterials& file) const {
+std::vector<UnlockEntry> CharacterManager::CatalogueEntries(const UnlockedHairMaterials& file) const {
     return InCatalogue(file.patterns, hairsMaterial.size(), "hair colour");
 }
 

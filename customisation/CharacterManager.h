@@ -72,8 +72,8 @@ public:
 
     // The entries of an unlock file whose ID is a row of the catalogue, in file order; each entry
     // outside it is skipped with a log line.
-    std::vector<TailPatternShopData> CatalogueEntries(const UnlockedPatterns& file) const;
-    std::vector<HairMaterialShopData> CatalogueEntries(const UnlockedHairMaterials& file) const;
+    std::vector<UnlockEntry> CatalogueEntries(const UnlockedPatterns& file) const;
+    std::vector<UnlockEntry> CatalogueEntries(const UnlockedHairMaterials& file) const;
 
     void Awake() override;
     static void Reflect(Fields<CharacterManager>& f);

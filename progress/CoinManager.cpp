@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBatch.h"
@@ -11,11 +10,6 @@
 
 namespace tt {
 namespace {
-Event<int>& CoinsUpdated() {
-    static Event<int> event;
-    return event;
-}
-
 // `balance` + `amount` held inside int.
 int Saturated(int balance, long long amount) {
     const long long sum = static_cast<long long>(balance) + amount;
@@ -47,7 +41,6 @@ void CoinManager::Tally(long long change) { (change >= 0 ? paidIn_ : paidOut_) +
 
 void CoinManager::StoreAndNotify() {
     PreferenceStore::SetInt(PPK_COINS, _coins);
-    CoinsUpdated().Raise(_coins);
 }
 
 bool CoinManager::TrySpend(int amount, SaveBatch& with) {
@@ -60,7 +53,6 @@ bool CoinManager::TrySpend(int amount, SaveBatch& with) {
     }
     _coins -= amount;
     Tally(-static_cast<long long>(amount));
-    CoinsUpdated().Raise(_coins);
     return true;
 }
 
@@ -78,15 +70,11 @@ void CoinManager::Earn(int amount, SaveBatch& with) {
     _coins = Saturated(_coins, amount);
     with.SetInt(PPK_COINS, _coins);
     with.Commit(SaveBatch::OnFailure::KeepInMemory);  // logs what it could not save
-    CoinsUpdated().Raise(_coins);
 }
 
 void CoinManager::Earn(int amount) {
     SaveBatch alone;
     Earn(amount, alone);
 }
-
-int CoinManager::SubscribeCoinsUpdated(CoinsHandler handler) { return CoinsUpdated().Subscribe(std::move(handler)); }
-void CoinManager::UnsubscribeCoinsUpdated(int token) { CoinsUpdated().Unsubscribe(token); }
 
 }  // namespace tt

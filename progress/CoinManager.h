@@ -13,7 +13,6 @@
 // floor under the balance) for content and tests, saturating instead of overflowing.
 // Depends on: core, content, storage (PreferenceStore, SaveBatch), ui/Toast.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,11 +53,6 @@ public:
     // What every wallet of this process paid in and took out, for the soak's ledger check.
     static long long PaidIn() { return paidIn_; }
     static long long PaidOut() { return paidOut_; }
-
-    // Raised after every change with the new balance. Subscribing is safe from any thread.
-    using CoinsHandler = std::function<void(int)>;
-    static int SubscribeCoinsUpdated(CoinsHandler handler);  // returns a token for Unsubscribe
-    static void UnsubscribeCoinsUpdated(int token);
 
     void Awake() override;
     static void Reflect(Fields<CoinManager>& f) { f.Field("initialCoins", &CoinManager::initialCoins, Between(0, kMaxAuthoredPearls)); }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progress/SaveData.h"
 #include "progress/SaveSystem.h"
@@ -74,7 +75,7 @@ TEST_F(TailPatternTest, WithoutOwnedPatternsOrOnOtherLevelsPickupsCarryTheSelect
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SaveData::ClearUnlockedPatterns();
+        DataDirectory::Delete(SaveData::UnlockedPatternsFilePath);
         c.file();
         PreferenceStore::SetInt(SaveSystem::PPK_TEMPLEVEL, c.level);
         catalogue->SetCurrentTailPattern(4);
