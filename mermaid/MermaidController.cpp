@@ -23,7 +23,7 @@ void MermaidController::Reflect(Fields<MermaidController>& f) {
         .Field("mermaidModel", &MermaidController::mermaidModel)
         .Field("tailCountPos", &MermaidController::tailCountPos)
         .Field("FinishTarget", &MermaidController::FinishTarget)
-        .Field("bubblesPartiles", &MermaidController::bubblesPartiles)
+        .Field("bubblesPartiles", &MermaidController::bubbleParticles)
         .Field("armsRig", &MermaidController::armsRig)
         // Run state, authored by nobody but shown in state dumps.
         .Field("xMovement", &MermaidController::xMovement)

@@ -56,7 +56,7 @@ public:
     Handle<GameObject> mermaidModel;            // the visible model: animation player, skinned renderers
     Handle<GameObject> tailCountPos;            // the point beside the tail the HUD's tail number follows
     Handle<GameObject> FinishTarget;            // the tail's end target the cameras follow at the finish
-    Handle<GameObject> bubblesPartiles;         // her bubble trail, switched off at the last jump
+    Handle<GameObject> bubbleParticles;         // her bubble trail, switched off at the last jump
     Handle<ArmRig> armsRig;                     // arms that reach for an obstacle being pushed
 
     // --- run state ---
@@ -72,7 +72,7 @@ public:
     float pushSpeed = 1.0f;                     // how fast a pushed obstacle loses health, chosen from its health at contact
     float initialPushPower = 6.0f;              // push power before the strength upgrade
     float pushPower = 6.0f;                     // push power including the strength upgrade
-    float pushTailShortning = -0.6f;            // tail change rate while pushing
+    float pushTailShortening = -0.6f;            // tail change rate while pushing
     Handle<RigBuilder> rigBuilder;              // the rig builder on this object, if any
     Handle<GameObject> endingSittingPosition;   // where she sits at the finish
     float finalTailLength = 0.0f;               // tail length on arrival

@@ -23,7 +23,7 @@ void MermaidController::LastJump() {
     isSwerving = false;
     ChangeSpeed(speed * kLastJumpSpeedFactor);
     if (PathFollower* follower = pathFollower.Get()) follower->motionOffset = glm::vec2(0.0f);
-    if (GameObject* bubbles = bubblesPartiles.Get()) bubbles->SetActive(false);
+    if (GameObject* bubbles = bubbleParticles.Get()) bubbles->SetActive(false);
 }
 
 void MermaidController::HasArrived() {

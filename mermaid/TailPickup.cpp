@@ -24,7 +24,7 @@ const Pattern* TailPickup::GetTailPattern() {
     if (LevelCycle::IsBonusLevel(SaveSystem::GetCurrentTempLevel())) {
         // Each pickup draws its own from the patterns the player owns.
         if (std::optional<UnlockedPatterns> owned = SaveData::ReadUnlockedPatternsFromJson()) {
-            std::vector<TailPatternShopData> entries = manager->CatalogueEntries(*owned);
+            std::vector<UnlockEntry> entries = manager->CatalogueEntries(*owned);
             if (!entries.empty()) {
                 const size_t i = static_cast<size_t>(Random::Range(0, static_cast<int>(entries.size())));
                 pattern = manager->GetTailPattern(entries[i].ID);

@@ -21,14 +21,13 @@ class UIManager : public Component {
 public:
     static inline Handle<UIManager> Instance;  // the screen manager created last
 
-    // The templates keep the names of the screens they hold; inside this class the screen
-    // classes are therefore written tt::HomeScreen and so on.
-    AssetRef<Template> HomeScreen;           // home screen, carries HomeScreen
-    AssetRef<Template> GameplayScreen;       // in-run HUD, carries GameplayScreen
-    AssetRef<Template> FinishStepScreen;     // tap prompt before the tail measurement
-    AssetRef<Template> LevelCompleteScreen;  // win screen
-    AssetRef<Template> LevelFailScreen;      // fail screen, carries FailScreen
-    AssetRef<Template> ShellRewardScreen;    // gift shell screen
+    // The screen templates, under the content keys named after the screens they hold.
+    AssetRef<Template> homeScreenTemplate;          // home screen, carries HomeScreen
+    AssetRef<Template> gameplayScreenTemplate;      // in-run HUD, carries GameplayScreen
+    AssetRef<Template> finishStepScreenTemplate;    // tap prompt before the tail measurement
+    AssetRef<Template> levelCompleteScreenTemplate; // win screen
+    AssetRef<Template> levelFailScreenTemplate;     // fail screen, carries FailScreen
+    AssetRef<Template> shellRewardScreenTemplate;   // gift shell screen
     Handle<GameObject> _homeScreen;          // live instance of HomeScreen
     Handle<GameObject> _gameplayScreen;      // live instance of GameplayScreen
     Handle<GameObject> _finishStepScreen;    // live instance of FinishStepScreen
@@ -59,7 +58,7 @@ public:
 private:
     // The three steps every load takes: the rig, ClearScreen, a fresh instance in `live`.
     void Load(const AssetRef<Template>& screen, const char* name, Handle<GameObject>& live, bool rigActive);
-    tt::GameplayScreen* LiveHud() const;
+    GameplayScreen* LiveHud() const;
 
     RunListener run_;  // the screens follow the run's phases
 };

@@ -168,7 +168,7 @@ void WinScreenManager::GetGiftButtonClick() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->LoadShellRewardScreen();
 }
 
-void WinScreenManager::NoThanksGuftButtonClick() {
+void WinScreenManager::NoThanksGiftButtonClick() {
     if (_left) return;
     _left = true;
     Log::Info("No Thanks");

@@ -60,7 +60,7 @@ public:
     // Button operations.
     void ContinueButtonClick();
     void GetGiftButtonClick();
-    void NoThanksGuftButtonClick();
+    void NoThanksGiftButtonClick();
 
     void Start() override;
     void Update() override;

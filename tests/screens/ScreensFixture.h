@@ -91,12 +91,12 @@ protected:
         GameObject* canvas = scene().CreateDetached("Screens");
         canvas->AddComponent<Canvas>();
         ui = canvas->AddComponent<UIManager>();
-        ui->HomeScreen = ScreenTemplate("HomeScreen");
-        ui->GameplayScreen = ScreenTemplate("GameplayScreen");
-        ui->FinishStepScreen = ScreenTemplate("FinishStepScreen");
-        ui->LevelCompleteScreen = ScreenTemplate("LevelCompleteScreen");
-        ui->LevelFailScreen = ScreenTemplate("LevelFailScreen");
-        ui->ShellRewardScreen = ScreenTemplate("ShellRewardScreen");
+        ui->homeScreenTemplate = ScreenTemplate("HomeScreen");
+        ui->gameplayScreenTemplate = ScreenTemplate("GameplayScreen");
+        ui->finishStepScreenTemplate = ScreenTemplate("FinishStepScreen");
+        ui->levelCompleteScreenTemplate = ScreenTemplate("LevelCompleteScreen");
+        ui->levelFailScreenTemplate = ScreenTemplate("LevelFailScreen");
+        ui->shellRewardScreenTemplate = ScreenTemplate("ShellRewardScreen");
         ui->InputRig = rig;
         scene().AttachDetached(canvas, nullptr);
     }
