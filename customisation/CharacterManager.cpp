@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBatch.h"
+#include "progress/SaveData.h"
 
 namespace tt {
 namespace {
@@ -110,6 +111,14 @@ void CharacterManager::LoadCharacter() {
 
 std::vector<UnlockEntry> CharacterManager::CatalogueEntries(const UnlockedPatterns& file) const {
     return InCatalogue(file.patterns, tailPatterns.size(), "tail pattern");
+}
+
+const std::vector<UnlockEntry>& CharacterManager::OwnedTailPatterns() {
+    if (!ownedTailPatterns_) {
+        std::optional<UnlockedPatterns> file = SaveData::ReadUnlockedPatternsFromJson();
+        ownedTailPatterns_ = file ? CatalogueEntries(*file) : std::vector<UnlockEntry>{};
+    }
+    return *ownedTailPatterns_;
 }
 
 std::vector<UnlockEntry> CharacterManager::CatalogueEntries(const UnlockedHairMaterials& file) const {

@@ -1,6 +1,5 @@
 #include "mermaid/TailPickup.h"
 
-#include <optional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -22,13 +21,11 @@ const Pattern* TailPickup::GetTailPattern() {
     if (!manager) return customPattern;
     const Pattern* pattern = manager->GetCurrentTailPattern();
     if (LevelCycle::IsBonusLevel(SaveSystem::GetCurrentTempLevel())) {
-        // Each pickup draws its own from the patterns the player owns.
-        if (std::optional<UnlockedPatterns> owned = SaveData::ReadUnlockedPatternsFromJson()) {
-            std::vector<UnlockEntry> entries = manager->CatalogueEntries(*owned);
-            if (!entries.empty()) {
-                const size_t i = static_cast<size_t>(Random::Range(0, static_cast<int>(entries.size())));
-                pattern = manager->GetTailPattern(entries[i].ID);
-            }
+        // Each pickup draws its own from the patterns the player owns, read once per level.
+        const std::vector<UnlockEntry>& owned = manager->OwnedTailPatterns();
+        if (!owned.empty()) {
+            const size_t i = static_cast<size_t>(Random::Range(0, static_cast<int>(owned.size())));
+            pattern = manager->GetTailPattern(owned[i].ID);
         }
     }
     customPattern = pattern;
