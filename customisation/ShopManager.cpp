@@ -8,13 +8,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/storage/SaveBatch.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIImage.h"
 #include "progress/CoinManager.h"
+#include "progress/Purchases.h"
 #include "progress/SaveData.h"
 #include "screens/SettingsMenu.h"
 
@@ -215,10 +215,7 @@ void ShopManager::OnHairClicked(const UnlockEntry& entry, const HairMaterial& ro
     } else {
         // The pearls, the paid entry and the selection are one saved change: a purchase that
         // cannot be saved is refused by the wallet (with its toast) and nothing shows as bought.
-        SaveBatch batch;
-        SaveData::AddAvailableHairMaterial(i, true, false, batch);
-        batch.SetInt(CharacterManager::PPK_CURRENT_HAIR_MATERIAL, i);
-        if (CoinManager::Instance->TrySpend(row.price, batch)) {
+        if (Purchases::BuyHairColour(i, row.price, CharacterManager::PPK_CURRENT_HAIR_MATERIAL)) {
             if (CharacterModel::Instance) CharacterModel::Instance->LoadHairMaterial(nullptr);
             SetMarker(button.Get(), true);
             LoadPearls();

@@ -81,34 +81,11 @@ int SaveSystem::GetUpgradeCost() {
 
 bool SaveSystem::CheckUpgradeCost() { return Balance() >= GetUpgradeCost(); }
 
-bool SaveSystem::UpgradeStrength() {
-    if (!CheckUpgradeCost()) return false;
-    const int cost = GetUpgradeCost();
-    CoinManager* wallet = CoinManager::Instance.Get();
-    if (!wallet) return false;
-    // The level, the wallet and the next price are one saved change. The price step grows with
-    // the level just reached: 200, 230, 275, 335, ... (held inside int however far it goes).
-    const int level = GetStrengthLvl() < INT_MAX ? GetStrengthLvl() + 1 : INT_MAX;
-    const long long next = static_cast<long long>(cost) + static_cast<long long>(STRENGTH_LVL_UPGRADE_INCREASE_COST) * level;
-    SaveBatch batch;
-    batch.SetInt(PPK_STRENGTH_LVL, level);
-    batch.SetInt(PPK_STRENGTH_LVL_COST, static_cast<int>(std::min<long long>(next, INT_MAX)));
-    return wallet->TrySpend(cost, batch);
-}
-
 bool SaveSystem::CheckStartLongCost() { return Balance() >= START_LONG_UPGRADE_COST; }
 
 int SaveSystem::GetStartLongBought() {
     // A hand-edited count never buys more than the limit.
     return std::clamp(PreferenceStore::GetInt(PPK_START_LONG_BOUGHT, 0), 0, START_LONG_MAX_TIMES);
-}
-
-bool SaveSystem::BuyStartLonger() {
-    CoinManager* wallet = CoinManager::Instance.Get();
-    if (!wallet) return false;
-    SaveBatch batch;
-    batch.SetInt(PPK_START_LONG_BOUGHT, GetStartLongBought() + 1);
-    return wallet->TrySpend(START_LONG_UPGRADE_COST, batch);
 }
 
 void SaveSystem::UseStartLonger() {

@@ -3,9 +3,9 @@
 // each call, and the two upgrades bought on the home screen: the lasting strength level with its
 // rising price, and the start-longer purchase: stored ("START_LONG_BOUGHT") from its purchase
 // until the next run starts, with a limit of two per home screen counted over what is stored.
-// Each purchase is one commit of the wallet and what it bought; the running level numbers stop
-// at the largest int instead of wrapping. The operations are static; the component only applies the stored vibration
-// setting on the first frame of the game scene.
+// The purchases themselves are in Purchases. The running level numbers stop at the largest int
+// instead of wrapping. The operations are static; the component only applies the stored
+// vibration setting on the first frame of the game scene.
 // Depends on: core, content, storage, services (haptics); progress (LevelCycle, CoinManager).
 #pragma once
 #include <functional>
@@ -62,16 +62,10 @@ public:
     // The stored price of the next strength level.
     static int GetUpgradeCost();
     static bool CheckUpgradeCost();
-    // Pays for one strength level when the wallet can, the level, the wallet and the next price
-    // in one commit; false when it cannot pay or the purchase cannot be saved.
-    static bool UpgradeStrength();
     static bool CheckStartLongCost();
     // Start longer is stored until the next run starts, so leaving the home screen (the shop,
     // a restart) keeps what was paid for: the purchases not yet used, 0 or more.
     static int GetStartLongBought();
-    // Pays START_LONG_UPGRADE_COST and stores one more purchase, in one commit; false (nothing
-    // changed) when the wallet is short or the purchase cannot be saved.
-    static bool BuyStartLonger();
     // The run's start: the stored purchases are used up.
     static void UseStartLonger();
 

@@ -12,6 +12,7 @@
 #include "presentation/AudioManager.h"
 #include "progress/CoinManager.h"
 #include "progress/LevelCycle.h"
+#include "progress/Purchases.h"
 #include "progress/SaveSystem.h"
 
 namespace tt {
@@ -106,7 +107,7 @@ void HomeScreen::OpenShop() {
 }
 
 void HomeScreen::UpgradeStrengthBtn() {
-    if (SaveSystem::UpgradeStrength())
+    if (Purchases::UpgradeStrength())
         AudioManager::Click();
     else
         AudioManager::ButtonFail();
@@ -115,7 +116,7 @@ void HomeScreen::UpgradeStrengthBtn() {
 
 void HomeScreen::StartLongerBtn() {
     if (SaveSystem::START_LONG_CURRENT_TIMES < SaveSystem::START_LONG_MAX_TIMES) {
-        if (SaveSystem::CheckStartLongCost() && SaveSystem::BuyStartLonger()) {
+        if (SaveSystem::CheckStartLongCost() && Purchases::BuyStartLonger()) {
             AudioManager::Click();
             SaveSystem::START_LONG_CURRENT_TIMES += 1;
             LengthenForStoredPurchases(SaveSystem::START_LONG_CURRENT_TIMES);

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/services/Haptics.h"
 #include "progress/CoinManager.h"
+#include "progress/Purchases.h"
 #include "tests/support/GameTestScene.h"
 
 namespace tt::test {
@@ -135,7 +136,7 @@ TEST_F(UpgradeTest, StrengthPricesFromAFreshInstall) {
     std::vector<int> paid;
     for (int i = 0; i < 7; ++i) {
         int before = wallet->Coins();
-        ASSERT_TRUE(SaveSystem::UpgradeStrength());
+        ASSERT_TRUE(Purchases::UpgradeStrength());
         paid.push_back(before - wallet->Coins());
     }
     EXPECT_EQ(paid, (std::vector<int>{200, 230, 275, 335, 410, 500, 605}));
@@ -146,12 +147,12 @@ TEST_F(UpgradeTest, StrengthPricesFromAFreshInstall) {
 TEST_F(UpgradeTest, ExactBalanceAndOneShort) {
     CoinManager* wallet = Wallet(199);
     EXPECT_FALSE(SaveSystem::CheckUpgradeCost());
-    EXPECT_FALSE(SaveSystem::UpgradeStrength());
+    EXPECT_FALSE(Purchases::UpgradeStrength());
     EXPECT_EQ(wallet->Coins(), 199);
     EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
     EXPECT_FALSE(PreferenceStore::HasKey("STRENGTH_LVL_COST")) << "nothing written";
     wallet->AddCoins(1);
-    EXPECT_TRUE(SaveSystem::UpgradeStrength());
+    EXPECT_TRUE(Purchases::UpgradeStrength());
     EXPECT_EQ(wallet->Coins(), 0);
     EXPECT_EQ(SaveSystem::GetStrengthLvl(), 2);
     EXPECT_EQ(SaveSystem::GetUpgradeCost(), 230);
