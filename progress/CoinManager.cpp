@@ -3,12 +3,18 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBatch.h"
 #include "platform/ui/Toast.h"
 
 namespace tt {
+
+void CoinManager::Reflect(Fields<CoinManager>& f) {
+    f.Field("initialCoins", &CoinManager::initialCoins, Between(0, kMaxAuthoredPearls));
+}
+
 namespace {
 // `balance` + `amount` held inside int.
 int Saturated(int balance, long long amount) {

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "progress/Pearls.h"
 #include "platform/core/Component.h"
 
 namespace tt {
+
+template <class T> class Fields;
 
 class SaveBatch;
 
@@ -55,7 +56,7 @@ public:
     static long long PaidOut() { return paidOut_; }
 
     void Awake() override;
-    static void Reflect(Fields<CoinManager>& f) { f.Field("initialCoins", &CoinManager::initialCoins, Between(0, kMaxAuthoredPearls)); }
+    static void Reflect(Fields<CoinManager>& f);
 
 private:
     void StoreAndNotify();

@@ -2,10 +2,15 @@
 
 #include "mermaid/EndingSceneController.h"
 #include "game/LevelManager.h"
+#include "platform/content/Reflect.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 namespace tt {
+
+void FinishStepScreen::Reflect(Fields<FinishStepScreen>& f) {
+    f.Field("tapHold", &FinishStepScreen::tapHold).Field("tailCalculated", &FinishStepScreen::tailCalculated);
+}
 
 void FinishStepScreen::Awake() { RegisterLatest(Instance, this); }
 

@@ -6,10 +6,11 @@
 // appears, or held afterwards, does nothing more.
 // Depends on: core, content, input; EndingSceneController and MermaidController by Instance.
 #pragma once
-#include "platform/content/Reflect.h"
 #include "platform/core/Component.h"
 
 namespace tt {
+
+template <class T> class Fields;
 
 class FinishStepScreen : public Component {
 public:
@@ -21,9 +22,7 @@ public:
     Handle<GameObject> tapHold;  // the tap prompt, hidden when the measurement starts
     bool tailCalculated = false; // the measurement has started; never goes back
 
-    static void Reflect(Fields<FinishStepScreen>& f) {
-        f.Field("tapHold", &FinishStepScreen::tapHold).Field("tailCalculated", &FinishStepScreen::tailCalculated);
-    }
+    static void Reflect(Fields<FinishStepScreen>& f);
     void Awake() override;
     void Start() override;
     void Update() override;
