@@ -2,10 +2,11 @@
 // instance of each; changing screen destroys the live screens and creates a fresh instance of
 // the wanted template under its own object (the screens' common canvas), so every screen starts
 // from its template and runs its own set-up on its first frame. It switches the touch-input rig
-// on for the screens on which the player steers, reloads the scene for a new run, and forwards
-// the HUD's updates to the live gameplay screen.
-//   if (UIManager* ui = UIManager::Instance.Get()) ui->LoadGameplayScreen();
-// Depends on: core, content; GameplayScreen.
+// on for the screens on which the player steers and reloads the scene for a new run. The run's
+// phases choose the screen: swimming shows the HUD, the finish camera's turn the finish step
+// screen, the result the win or fail screen.
+//   if (UIManager* ui = UIManager::Instance.Get()) ui->LoadHomeScreen();
+// Depends on: core, content; the run of LevelManager; GameplayScreen.
 #pragma once
 #include "platform/content/Assets.h"
 #include "platform/content/Reflect.h"
