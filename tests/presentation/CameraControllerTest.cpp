@@ -17,6 +17,7 @@
 #include "presentation/FinishCameraController.h"
 #include "presentation/UnderwaterEffect.h"
 #include "tests/support/GameTestScene.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 namespace {
@@ -31,8 +32,8 @@ protected:
     void SetUp() override {
         GameTestScene::SetUp();
         RenderSettings::Reset();
-        scene().CreateObject("Game")->AddComponent<GameManager>();
-        levels = scene().CreateObject("Levels")->AddComponent<LevelManager>();
+        GameWorld world(scene());
+        levels = world.GameManager().LevelManager().levels;
 
         GameObject* body = scene().CreateObject("Mermaid");
         model = scene().CreateObject("Model", body);
