@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBatch.h"
+#include "progress/SaveData.h"
 
 namespace tt {
 namespace {
@@ -108,11 +109,19 @@ void CharacterManager::LoadCharacter() {
     if (CharacterModel* model = CharacterModel::Instance.Get()) model->LoadTailPattern(nullptr);
 }
 
-std::vector<TailPatternShopData> CharacterManager::CatalogueEntries(const UnlockedPatterns& file) const {
+std::vector<UnlockEntry> CharacterManager::CatalogueEntries(const UnlockedPatterns& file) const {
     return InCatalogue(file.patterns, tailPatterns.size(), "tail pattern");
 }
 
-std::vector<HairMaterialShopData> CharacterManager::CatalogueEntries(const UnlockedHairMaterials& file) const {
+const std::vector<UnlockEntry>& CharacterManager::OwnedTailPatterns() {
+    if (!ownedTailPatterns_) {
+        std::optional<UnlockedPatterns> file = SaveData::ReadUnlockedPatternsFromJson();
+        ownedTailPatterns_ = file ? CatalogueEntries(*file) : std::vector<UnlockEntry>{};
+    }
+    return *ownedTailPatterns_;
+}
+
+std::vector<UnlockEntry> CharacterManager::CatalogueEntries(const UnlockedHairMaterials& file) const {
     return InCatalogue(file.patterns, hairsMaterial.size(), "hair colour");
 }
 

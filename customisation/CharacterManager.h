@@ -11,6 +11,7 @@
 // scene that shows the mermaid includes. Depends on: content, storage (PreferenceStore),
 // Pattern, HairMaterial, Character, progress/UnlockRecords.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "customisation/Character.h"
@@ -72,11 +73,17 @@ public:
 
     // The entries of an unlock file whose ID is a row of the catalogue, in file order; each entry
     // outside it is skipped with a log line.
-    std::vector<TailPatternShopData> CatalogueEntries(const UnlockedPatterns& file) const;
-    std::vector<HairMaterialShopData> CatalogueEntries(const UnlockedHairMaterials& file) const;
+    std::vector<UnlockEntry> CatalogueEntries(const UnlockedPatterns& file) const;
+    std::vector<UnlockEntry> CatalogueEntries(const UnlockedHairMaterials& file) const;
+    // The owned tail patterns of the pattern file that the catalogue has, read once for this
+    // scene (one level): the tail pickups of a bonus level draw from them. Empty without a file.
+    const std::vector<UnlockEntry>& OwnedTailPatterns();
 
     void Awake() override;
     static void Reflect(Fields<CharacterManager>& f);
+
+private:
+    std::optional<std::vector<UnlockEntry>> ownedTailPatterns_;  // read on the first ask
 };
 
 }  // namespace tt

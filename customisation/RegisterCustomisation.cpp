@@ -12,8 +12,6 @@ namespace tt {
 void RegisterCustomisationTypes() {
     ComponentTypes::Register<CharacterManager>("CharacterManager");
     ComponentTypes::Register<CharacterModel>("CharacterModel");
-    ComponentTypes::Register<SaveData>("SaveData");
-    ComponentTypes::Register<PrizesManager>("PrizesManager");
     // Buttons and scripts choose looks by index, then dress the model.
     Operations::Bind<CharacterManager>("CharacterManager.SetCurrentTailPattern", &CharacterManager::SetCurrentTailPattern);
     Operations::Bind<CharacterManager>("CharacterManager.SetCurrentHairMaterial", &CharacterManager::SetCurrentHairMaterial);

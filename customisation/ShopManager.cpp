@@ -8,13 +8,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/storage/SaveBatch.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIImage.h"
 #include "progress/CoinManager.h"
+#include "progress/Purchases.h"
 #include "progress/SaveData.h"
 #include "screens/SettingsMenu.h"
 
@@ -127,8 +127,8 @@ void ShopManager::LoadAvailablePatterns() {
     int n = 0;
     if (entries) {
         // Only catalogue rows get buttons, whatever the file holds (one per ID once read).
-        const std::vector<TailPatternShopData> owned = manager->CatalogueEntries(*entries);
-        for (const TailPatternShopData& entry : owned) {
+        const std::vector<UnlockEntry> owned = manager->CatalogueEntries(*entries);
+        for (const UnlockEntry& entry : owned) {
             const Pattern* pattern = manager->GetTailPattern(entry.ID);
             GameObject* button = AddItemButton(grid, pattern ? pattern->thumb : AssetRef<Sprite>{},
                                                current && entry.ID == current->ID);
@@ -158,7 +158,7 @@ void ShopManager::LoadAvailablePatterns() {
     AddEmptyButtons(grid, n);
 }
 
-void ShopManager::OnPatternClicked(const TailPatternShopData& entry, Handle<GameObject> button,
+void ShopManager::OnPatternClicked(const UnlockEntry& entry, Handle<GameObject> button,
                                    Handle<GameObject> grid) {
     if (CharacterManager::Instance) CharacterManager::Instance->SetCurrentTailPattern(entry.ID);
     if (CharacterModel::Instance) CharacterModel::Instance->LoadTailPattern(nullptr);
@@ -180,7 +180,7 @@ void ShopManager::LoadAvailableHairs() {
     if (!read) file.patterns.push_back({0, true, false});
     for (int id = 0; id < static_cast<int>(manager->hairsMaterial.size()); ++id) {
         const bool held = std::any_of(file.patterns.begin(), file.patterns.end(),
-                                      [&](const HairMaterialShopData& e) { return e.ID == id; });
+                                      [&](const UnlockEntry& e) { return e.ID == id; });
         if (held) continue;
         file.patterns.push_back({id, false, false});
         grown = true;
@@ -188,11 +188,11 @@ void ShopManager::LoadAvailableHairs() {
     if (grown) SaveData::SaveUnlockedHairMaterialsToJson(file);
     const HairMaterial* current = manager->GetCurrentHairMaterial();
     const int selected = current ? current->ID : 0;
-    const std::vector<HairMaterialShopData> entries = manager->CatalogueEntries(file);
-    for (const HairMaterialShopData& entry : entries) {
+    const std::vector<UnlockEntry> entries = manager->CatalogueEntries(file);
+    for (const UnlockEntry& entry : entries) {
         const HairMaterial row = manager->hairsMaterial[static_cast<size_t>(entry.ID)];
         GameObject* button = AddItemButton(grid, row.thumb, entry.ID == selected);
-        if (!entry.payed) ShowPrice(button, row.price);
+        if (!entry.paid) ShowPrice(button, row.price);
         Handle<GameObject> self(button), gridHandle(grid);
         button->GetComponent<Button>()->SetOnClick([shop = Handle<ShopManager>(this), entry, row, self, gridHandle] {
             if (shop) shop->OnHairClicked(entry, row, self, gridHandle);
@@ -201,10 +201,10 @@ void ShopManager::LoadAvailableHairs() {
     AddEmptyButtons(grid, static_cast<int>(entries.size()));
 }
 
-void ShopManager::OnHairClicked(const HairMaterialShopData& entry, const HairMaterial& row, Handle<GameObject> button,
+void ShopManager::OnHairClicked(const UnlockEntry& entry, const HairMaterial& row, Handle<GameObject> button,
                                 Handle<GameObject> grid) {
     const int i = entry.ID;
-    if (entry.payed) {
+    if (entry.paid) {
         if (CharacterManager::Instance) CharacterManager::Instance->SetCurrentHairMaterial(i);
         if (CharacterModel::Instance) CharacterModel::Instance->LoadHairMaterial(nullptr);
         ClearSelectedButton(grid.Get());
@@ -215,10 +215,7 @@ void ShopManager::OnHairClicked(const HairMaterialShopData& entry, const HairMat
     } else {
         // The pearls, the paid entry and the selection are one saved change: a purchase that
         // cannot be saved is refused by the wallet (with its toast) and nothing shows as bought.
-        SaveBatch batch;
-        SaveData::AddAvailableHairMaterial(i, true, false, batch);
-        batch.SetInt(CharacterManager::PPK_CURRENT_HAIR_MATERIAL, i);
-        if (CoinManager::Instance->TrySpend(row.price, batch)) {
+        if (Purchases::BuyHairColour(i, row.price, CharacterManager::PPK_CURRENT_HAIR_MATERIAL)) {
             if (CharacterModel::Instance) CharacterModel::Instance->LoadHairMaterial(nullptr);
             SetMarker(button.Get(), true);
             LoadPearls();

@@ -21,8 +21,7 @@
 namespace tt {
 
 struct HairMaterial;
-struct HairMaterialShopData;
-struct TailPatternShopData;
+struct UnlockEntry;
 
 class ShopManager : public Component {
 public:
@@ -62,8 +61,8 @@ private:
     // A choice button under `grid`: child 0 shown with `thumb`, the marker as `marked`.
     GameObject* AddItemButton(GameObject* grid, const AssetRef<Sprite>& thumb, bool marked);
     void AddEmptyButtons(GameObject* grid, int itemButtons);
-    void OnPatternClicked(const TailPatternShopData& entry, Handle<GameObject> button, Handle<GameObject> grid);
-    void OnHairClicked(const HairMaterialShopData& entry, const HairMaterial& row, Handle<GameObject> button,
+    void OnPatternClicked(const UnlockEntry& entry, Handle<GameObject> button, Handle<GameObject> grid);
+    void OnHairClicked(const UnlockEntry& entry, const HairMaterial& row, Handle<GameObject> button,
                        Handle<GameObject> grid);
 
     bool hairGridBuilt_ = false;  // the hair tab shows its grid once built on its first showing

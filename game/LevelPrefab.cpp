@@ -1,6 +1,6 @@
 #include "game/LevelPrefab.h"
 
-#include "mermaid/MermaidController.h"
+#include "game/LevelManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 
@@ -26,18 +26,19 @@ void LevelPrefab::Start() {
 }
 
 void LevelPrefab::Accelerate() {
-    if (MermaidController* m = MermaidController::Instance.Get()) m->Accelerate();
+    if (Run* run = LevelManager::CurrentRun()) run->SpeedStretch.Raise(true);
 }
 
 void LevelPrefab::Decelerate() {
-    if (MermaidController* m = MermaidController::Instance.Get()) m->Decelerate();
+    if (Run* run = LevelManager::CurrentRun()) run->SpeedStretch.Raise(false);
 }
+
 void LevelPrefab::LastJump() {
-    if (MermaidController* m = MermaidController::Instance.Get()) m->LastJump();
+    if (Run* run = LevelManager::CurrentRun()) run->Enter(RunPhase::LastJump);
 }
 
 void LevelPrefab::HasArrived() {
-    if (MermaidController* m = MermaidController::Instance.Get()) m->HasArrived();
+    if (Run* run = LevelManager::CurrentRun()) run->Enter(RunPhase::Seated);
 }
 
 }  // namespace tt

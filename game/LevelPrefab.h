@@ -1,6 +1,7 @@
-// LevelPrefab: the root of a level template. Hands the level's path to the mermaid and passes
-// the level's path events (speed-up, slow-down, last jump, arrival) on to her.
-// Depends on: core, content, path; MermaidController by Instance.
+// LevelPrefab: the root of a level template. Holds the level's path for the mermaid and passes
+// the level's path events on to the run: a speed-up stretch begins or ends, the last jump, the
+// arrival on the rock.
+// Depends on: core, content, path; the run of LevelManager.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/path/PathSpline.h"

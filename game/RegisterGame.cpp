@@ -15,6 +15,9 @@
 #include "screens/RegisterScreens.h"
 #include "screens/TweenAnimate.h"
 #include "presentation/AudioManager.h"
+#include "presentation/CameraController.h"
+#include "presentation/FinishCameraController.h"
+#include "screens/FinishStepScreen.h"
 #include "presentation/ClothMesh.h"
 #include "presentation/UnderwaterEffect.h"
 #include "progress/CoinManager.h"
@@ -31,6 +34,12 @@
 namespace tt {
 
 void RegisterGameTypes() {
+    ComponentTypes::Register<CameraController>("CameraController");
+    ComponentTypes::Register<FinishCameraController>("FinishCameraController");
+    ComponentTypes::Register<FinishStepScreen>("FinishStepScreen");
+    Operations::Bind<CameraController>("CameraController.ChangeToFollowTail", &CameraController::ChangeToFollowTail);
+    Operations::Bind<CameraController>("CameraController.StopWaterSFX", &CameraController::StopWaterSFX);
+    Operations::Bind<FinishCameraController>("FinishCameraController.PlayConfetti", &FinishCameraController::PlayConfetti);
     RegisterMermaidTypes();
     RegisterFinishTypes();
     RegisterScreenTypes();

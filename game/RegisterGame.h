@@ -1,4 +1,7 @@
 // RegisterGame: the one list of the game's component types and operations for content.
+// It is the one file of game/ that names the folders above it, and only to register them: the
+// executable, the tools and the tests need one call that registers everything. No game rule
+// lives here, so the run and the level manager still depend on nothing above game/.
 // Depends on: every game folder and every engine layer.
 #pragma once
 

@@ -9,7 +9,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldLabel.h"
-#include "screens/FinishStepScreen.h"
 
 namespace tt {
 
@@ -64,7 +63,6 @@ void EndingSceneController::Activate() {
     }
     originMaterials.assign(steps->childCount(), nullptr);
     LevelManager* manager = LevelManager::Instance.Get();
-    if (manager && manager->pearlsCollected <= 0) manager->pearlsCollected = 1;
     const Level* level = manager ? manager->currentLevel : nullptr;
     if (!level) Log::Error("EndingSceneController: no level is being played, the steps stay unlabelled");
 
@@ -76,7 +74,7 @@ void EndingSceneController::Activate() {
             Log::Error("EndingSceneController: finish step " + step->Path() + " has no MeshRenderer");
         if (k == 0 || !level) continue;
         if (WorldLabel* label = step->GetComponentInChildren<WorldLabel>(true))
-            label->text = std::to_string(level->winReward + manager->pearlsCollected * static_cast<int>(k) * 2);
+            label->text = std::to_string(level->winReward + manager->run().paidPearls() * static_cast<int>(k) * 2);
         else
             Log::Error("EndingSceneController: finish step " + step->Path() + " has no WorldLabel");
     }
@@ -88,8 +86,8 @@ void EndingSceneController::TurnOffLights() {
 }
 
 void EndingSceneController::LateUpdate() {
-    FinishStepScreen* screen = FinishStepScreen::Instance.Get();
-    if (isActive || (screen && screen->tailCalculated)) Measure();
+    Run* run = LevelManager::CurrentRun();
+    if (isActive || (run && run->phase() == RunPhase::Measuring)) Measure();
 }
 
 // Step k is reached once the tail hangs strictly below the midpoint between step k-1 and step
@@ -114,7 +112,7 @@ void EndingSceneController::Measure() {
             if (MeshRenderer* reached = step->GetComponent<MeshRenderer>(); reached && activeStepMaterial)
                 reached->SetSharedMaterial(0, activeStepMaterial);
             rewardMultiplier = index;
-            if (LevelManager* manager = LevelManager::Instance.Get()) manager->rewardMultiplier = index;
+            if (Run* run = LevelManager::CurrentRun()) run->SetMultiplier(index);
         }
         previousHeight = stepHeight;
     }

@@ -2,12 +2,12 @@
 // with its three swinging spotlights and the seat (`sittingPoint`) she moves to on arrival.
 // When the measurement starts it labels each step with the pearls it pays; from then on, every
 // frame after all updates, it finds the lowest step the hanging tail reaches, highlights it and
-// writes its index into LevelManager::rewardMultiplier.
+// gives its index to the run as the reward multiplier.
 //   EndingSceneController::Instance->Activate();  EndingSceneController::Instance->TurnOffLights();
 // A step is a child of `finishSteps` (index = sibling position, step 0 at the top) with a
 // MeshRenderer; every step but step 0 has a WorldLabel among its children.
 // Depends on: core, content, render (MeshRenderer, Material), ui (WorldLabel), tween;
-// LevelManager, MermaidController and FinishStepScreen by their Instance.
+// the run of LevelManager (its phase, its multiplier), MermaidController by Instance.
 #pragma once
 #include <vector>
 

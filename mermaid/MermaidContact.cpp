@@ -79,7 +79,7 @@ void MermaidController::OnContactStay(const Contact& contact) {
     if (!obstacle) return;
     const float step = Time::fixedDeltaTime;
     obstacle->ReduceHealth(pushPower * pushSpeed * step);
-    ChangeTailLength(step * pushSpeed * pushTailShortning * pushPower / initialPushPower, true);
+    ChangeTailLength(step * pushSpeed * pushTailShortening * pushPower / initialPushPower, true);
     if (obstacle->health <= 0.0f) {
         ChangeSpeed(speed);
         obstacle->DestroyMe();

@@ -2,8 +2,6 @@
 #include "mermaid/MermaidController.h"
 
 #include "mermaid/EndingSceneController.h"
-#include "presentation/CameraController.h"
-#include "screens/UIManager.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,7 +23,7 @@ void MermaidController::Reflect(Fields<MermaidController>& f) {
         .Field("mermaidModel", &MermaidController::mermaidModel)
         .Field("tailCountPos", &MermaidController::tailCountPos)
         .Field("FinishTarget", &MermaidController::FinishTarget)
-        .Field("bubblesPartiles", &MermaidController::bubblesPartiles)
+        .Field("bubblesPartiles", &MermaidController::bubbleParticles)
         .Field("armsRig", &MermaidController::armsRig)
         // Run state, authored by nobody but shown in state dumps.
         .Field("xMovement", &MermaidController::xMovement)
@@ -56,14 +54,41 @@ void MermaidController::Start() {
     UpdatePushPower();
     SetActive(false);
     MeasureFromStart();
+    ListenToRun();
+}
+
+void MermaidController::ListenToRun() {
+    Handle<MermaidController> self(this);
+    run_.On(&Run::PhaseChanged, [self](RunPhase now, RunPhase) {
+        MermaidController* m = self.Get();
+        if (!m) return;
+        switch (now) {
+        case RunPhase::Swimming: m->SetActive(true); break;
+        case RunPhase::LastJump: m->LastJump(); break;
+        case RunPhase::Seated: m->HasArrived(); break;
+        case RunPhase::Measuring: m->FinishStepTailAnimation(); break;
+        default: break;
+        }
+    });
+    run_.On(&Run::RushModeChanged, [self](bool on) {
+        if (self) self->RushMode(on);
+    });
+    run_.On(&Run::SpeedStretch, [self](bool on) {
+        if (!self) return;
+        if (on)
+            self->Accelerate();
+        else
+            self->Decelerate();
+    });
+    run_.On(&Run::CameraTurned, [self] {
+        if (self) self->EndingAnimation();
+    });
 }
 
 void MermaidController::Update() {
     MeasureProgress();
-    if (pathProgress >= 0.7f)
-        if (CameraController* camera = CameraController::Instance.Get()) camera->showWater = true;
     if (!hasLastJumped && isActive)
-        if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateLevelProgress(pathProgress);
+        if (Run* run = LevelManager::CurrentRun()) run->SetProgress(pathProgress);
     xMovement = isSwerving && ReadTouchAxis ? ReadTouchAxis() * kTouchAxisGain : 0.0f;
 }
 

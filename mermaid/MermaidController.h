@@ -10,8 +10,10 @@
 // are MermaidMovement.cpp (path, speeds, progress, steering), MermaidTail.cpp (tail length,
 // pattern, pickups, rush mode), MermaidContact.cpp (hazards, nets, death) and
 // MermaidFinish.cpp (last jump, arrival, the tail unrolled over the finish steps).
-// Depends on: core, content, path, animation; LevelPrefab, LevelManager, SaveSystem and
-// AudioManager by their Instance or static operations.
+// She follows the run's events (its phases, rush mode, the speed-up stretches, the finish
+// camera's turn) and gives the run her tail length, the pearls and the hoops she takes.
+// Depends on: core, content, path, animation; the run of LevelManager; LevelPrefab, SaveSystem
+// and AudioManager by their Instance or static operations.
 #pragma once
 #include <functional>
 
@@ -26,6 +28,7 @@
 #include "platform/core/Component.h"
 #include "platform/path/PathFollower.h"
 #include "platform/path/PathSpline.h"
+#include "game/LevelManager.h"
 
 namespace tt {
 
@@ -53,7 +56,7 @@ public:
     Handle<GameObject> mermaidModel;            // the visible model: animation player, skinned renderers
     Handle<GameObject> tailCountPos;            // the point beside the tail the HUD's tail number follows
     Handle<GameObject> FinishTarget;            // the tail's end target the cameras follow at the finish
-    Handle<GameObject> bubblesPartiles;         // her bubble trail, switched off at the last jump
+    Handle<GameObject> bubbleParticles;         // her bubble trail, switched off at the last jump
     Handle<ArmRig> armsRig;                     // arms that reach for an obstacle being pushed
 
     // --- run state ---
@@ -69,7 +72,7 @@ public:
     float pushSpeed = 1.0f;                     // how fast a pushed obstacle loses health, chosen from its health at contact
     float initialPushPower = 6.0f;              // push power before the strength upgrade
     float pushPower = 6.0f;                     // push power including the strength upgrade
-    float pushTailShortning = -0.6f;            // tail change rate while pushing
+    float pushTailShortening = -0.6f;            // tail change rate while pushing
     Handle<RigBuilder> rigBuilder;              // the rig builder on this object, if any
     Handle<GameObject> endingSittingPosition;   // where she sits at the finish
     float finalTailLength = 0.0f;               // tail length on arrival
@@ -96,7 +99,7 @@ public:
     void ChangeTailLength(float _value, bool isAddition = true);
     // Puts a tail pattern on her unless it is the one applied last.
     void ChangeMaterial(const Pattern* newPattern);
-    // Starts or ends rush mode (the HUD's rush meter calls it).
+    // Starts or ends rush mode (the run's rush meter decides).
     void RushMode(bool _isActive);
 
     // --- obstacle contact (MermaidContact.cpp) ---
@@ -121,7 +124,7 @@ public:
     // Unrolls the tail for the measurement from 0.4 to 1.7 times the length brought, and
     // decides the run 2 s after.
     void FinishStepTailAnimation();
-    // Won with a multiplier of 1 or more, otherwise lost.
+    // The measurement is over: the run decides its result.
     void TailFinishedCalculation();
 
     void Awake() override;
@@ -136,6 +139,10 @@ private:
     void MeasureProgress();
     void Steer();
     void TakeTailPickup(GameObject& pickup);
+    // Follows the run: its phases, rush mode, the speed-up stretches and the finish camera.
+    void ListenToRun();
+
+    RunListener run_;  // her subscriptions on the run's events
 };
 
 }  // namespace tt

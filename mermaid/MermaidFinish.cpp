@@ -5,8 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
-#include "presentation/CameraController.h"
-#include "screens/GameplayScreen.h"
 
 namespace tt {
 
@@ -21,16 +19,14 @@ const glm::vec3 kSeatedModelPosition{0.0f, -3.0f, 0.0f};  // the model's local p
 }  // namespace
 
 void MermaidController::LastJump() {
-    if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->HideTailNumber();
     hasLastJumped = true;
     isSwerving = false;
     ChangeSpeed(speed * kLastJumpSpeedFactor);
     if (PathFollower* follower = pathFollower.Get()) follower->motionOffset = glm::vec2(0.0f);
-    if (GameObject* bubbles = bubblesPartiles.Get()) bubbles->SetActive(false);
+    if (GameObject* bubbles = bubbleParticles.Get()) bubbles->SetActive(false);
 }
 
 void MermaidController::HasArrived() {
-    if (CameraController* camera = CameraController::Instance.Get()) camera->ChangeToEndingCamera();
     TailChainAnimator* tail = tailAnimator.Get();
     finalTailLength = tail ? tail->LengthMultiplier() : 0.0f;
     if (GameObject* model = mermaidModel.Get()) {
@@ -58,8 +54,6 @@ void MermaidController::FinishStepTailAnimation() {
         for (MeshRenderer* renderer : model->GetComponentsInChildren<MeshRenderer>(true))
             if (renderer->skinned) renderer->updateWhenOffscreen = true;
     TailChainAnimator* tail = tailAnimator.Get();
-    if (CameraController* camera = CameraController::Instance.Get())
-        if (tail) camera->ChangeTarget(tail->EndBone());
 
     Handle<MermaidController> self(this);
     Handle<TailChainAnimator> animated(tail);
@@ -75,12 +69,7 @@ void MermaidController::FinishStepTailAnimation() {
 }
 
 void MermaidController::TailFinishedCalculation() {
-    LevelManager* manager = LevelManager::Instance.Get();
-    if (!manager) return;
-    if (manager->rewardMultiplier < 1)
-        manager->LevelFailed();
-    else
-        manager->LevelComplete();
+    if (LevelManager* manager = LevelManager::Instance.Get()) manager->DecideResult();
 }
 
 }  // namespace tt

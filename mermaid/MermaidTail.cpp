@@ -8,11 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "presentation/AudioManager.h"
-#include "presentation/CameraController.h"
 #include "presentation/VFXController.h"
 #include "progress/SaveSystem.h"
-#include "screens/GameplayScreen.h"
-#include "screens/UIManager.h"
 
 namespace tt {
 
@@ -32,7 +29,7 @@ void MermaidController::ChangeTailLength(float _value, bool isAddition) {
     const float length = isAddition ? tail->LengthMultiplier() + _value : _value;
     tail->SetLengthMultiplier(length);
     tail->reactionSpeed = ReactionSpeedFor(length);
-    if (LevelManager* manager = LevelManager::Instance.Get()) manager->EditScore(static_cast<int>(length * 10.0f));
+    if (Run* run = LevelManager::CurrentRun()) run->SetTail(length);
     if (length < 0.1f) {
         // The score keeps the value just set: the run is lost, the tail is simply gone.
         tail->SetLengthMultiplier(0.0f);
@@ -49,7 +46,6 @@ void MermaidController::ChangeMaterial(const Pattern* newPattern) {
 
 void MermaidController::RushMode(bool _isActive) {
     isRushMode = _isActive;
-    if (CameraController* camera = CameraController::Instance.Get()) camera->SpeedEffect(_isActive);
     if (_isActive) {
         AudioManager::FeverMode();
         ChangeSpeed(rushSpeed);
@@ -68,11 +64,12 @@ void MermaidController::OnTriggerEnter(const Contact& contact) {
         TakeTailPickup(*other);
     } else if (contact.otherTag == "Pearl") {
         if (vfx) vfx->PearlPickup(other);
-        if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->PearlPickedup(other->position());
+        // The pearl counts as she takes it; the HUD flies its icon.
+        if (Run* run = LevelManager::CurrentRun()) run->AddPearl(other->position());
         scene().Destroy(other);
     } else if (contact.otherTag == "Hoop") {
         if (!isRushMode)
-            if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateRushProgress(0.3f);
+            if (Run* run = LevelManager::CurrentRun()) run->AddHoop();
         if (vfx) vfx->HoopPickup(other);
     }
 }

@@ -1,6 +1,5 @@
 #include "mermaid/TailPickup.h"
 
-#include <optional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
+#include "progress/LevelCycle.h"
 #include "progress/SaveData.h"
 #include "progress/SaveSystem.h"
 
@@ -20,14 +20,12 @@ const Pattern* TailPickup::GetTailPattern() {
     CharacterManager* manager = CharacterManager::Instance.Get();
     if (!manager) return customPattern;
     const Pattern* pattern = manager->GetCurrentTailPattern();
-    if (SaveSystem::GetCurrentTempLevel() % 6 == 0) {
-        // Each pickup draws its own from the patterns the player owns.
-        if (std::optional<UnlockedPatterns> owned = SaveData::ReadUnlockedPatternsFromJson()) {
-            std::vector<TailPatternShopData> entries = manager->CatalogueEntries(*owned);
-            if (!entries.empty()) {
-                const size_t i = static_cast<size_t>(Random::Range(0, static_cast<int>(entries.size())));
-                pattern = manager->GetTailPattern(entries[i].ID);
-            }
+    if (LevelCycle::IsBonusLevel(SaveSystem::GetCurrentTempLevel())) {
+        // Each pickup draws its own from the patterns the player owns, read once per level.
+        const std::vector<UnlockEntry>& owned = manager->OwnedTailPatterns();
+        if (!owned.empty()) {
+            const size_t i = static_cast<size_t>(Random::Range(0, static_cast<int>(owned.size())));
+            pattern = manager->GetTailPattern(owned[i].ID);
         }
     }
     customPattern = pattern;

@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "presentation/VFXController.h"
-#include "screens/GameplayScreen.h"
+#include "game/LevelManager.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tt {
@@ -84,7 +84,7 @@ void ObstacleWithHealth::DestroyMe() {
     if (_isDestroyed) return;
     _isDestroyed = true;
     if (VFXController* vfx = VFXController::Instance.Get()) vfx->ObstacleWithHealthDestroyed(gameObject());
-    if (GameplayScreen* hud = GameplayScreen::Instance.Get()) hud->ShowObsacleDestroyedMessage();
+    if (Run* run = LevelManager::CurrentRun()) run->SmashObstacle();
     scene().Destroy(gameObject());
 }
 

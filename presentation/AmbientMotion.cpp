@@ -2,11 +2,20 @@
 
 #include <cmath>
 
+#include "platform/content/Reflect.h"
 #include "platform/core/Euler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 namespace tt {
+
+void AmbientMotion::Reflect(Fields<AmbientMotion>& f) {
+    f.Field("swayAmplitude", &AmbientMotion::swayAmplitude).Field("swayFrequency", &AmbientMotion::swayFrequency)
+        .Field("bobHeight", &AmbientMotion::bobHeight).Field("bobFrequency", &AmbientMotion::bobFrequency)
+        .Field("pulse", &AmbientMotion::pulse).Field("pulseFrequency", &AmbientMotion::pulseFrequency)
+        .Field("orbitRadius", &AmbientMotion::orbitRadius).Field("orbitSpeed", &AmbientMotion::orbitSpeed);
+}
+
 namespace {
 constexpr float kTurn = 6.2831853f;
 }

@@ -10,10 +10,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/content/Reflect.h"
 #include "platform/core/Component.h"
 
 namespace tt {
+
+template <class T> class Fields;
 
 class AmbientMotion : public Component {
 public:
@@ -28,12 +29,7 @@ public:
 
     void Start() override;
     void Update() override;
-    static void Reflect(Fields<AmbientMotion>& f) {
-        f.Field("swayAmplitude", &AmbientMotion::swayAmplitude).Field("swayFrequency", &AmbientMotion::swayFrequency)
-            .Field("bobHeight", &AmbientMotion::bobHeight).Field("bobFrequency", &AmbientMotion::bobFrequency)
-            .Field("pulse", &AmbientMotion::pulse).Field("pulseFrequency", &AmbientMotion::pulseFrequency)
-            .Field("orbitRadius", &AmbientMotion::orbitRadius).Field("orbitSpeed", &AmbientMotion::orbitSpeed);
-    }
+    static void Reflect(Fields<AmbientMotion>& f);
 
 private:
     glm::vec3 restPosition_{0.0f};             // the authored local placement

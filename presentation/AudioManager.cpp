@@ -17,7 +17,15 @@ void AudioManager::Awake() {
     }
 }
 
-void AudioManager::Start() { Play("Background"); }
+void AudioManager::Start() {
+    Play("Background");
+    Handle<AudioManager> self(this);
+    run_.On(&Run::PhaseChanged, [self](RunPhase now, RunPhase) {
+        if (!self || Instance.Get() != self.Get()) return;
+        if (now == RunPhase::Won) LevelSuccess();
+        if (now == RunPhase::Failed) LevelFail();
+    });
+}
 
 Sound* AudioManager::Find(const std::string& name) {
     for (Sound& row : sounds)

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Assets.h"
+#include "game/LevelManager.h"
 #include "platform/core/Component.h"
 
 namespace tt {
@@ -70,6 +71,8 @@ private:
         if (Instance) Instance->Play(name);
     }
     Sound* Find(const std::string& name);
+
+    RunListener run_;  // the result sounds follow the run
 };
 
 }  // namespace tt

@@ -1,7 +1,5 @@
 #include "presentation/CameraController.h"
 
-#include "screens/UIManager.h"
-
 #include <glm/geometric.hpp>
 
 #include "game/GameManager.h"
@@ -64,9 +62,35 @@ void CameraController::Start() {
         live->follow = camTarget;
         live->lookAt = camTarget;
     }
+    ListenToRun();
+}
+
+void CameraController::ListenToRun() {
+    Handle<CameraController> self(this);
+    run_.On(&Run::RushModeChanged, [self](bool on) {
+        if (self && Instance.Get() == self.Get()) self->SpeedEffect(on);
+    });
+    run_.On(&Run::PhaseChanged, [self](RunPhase now, RunPhase) {
+        if (!self || Instance.Get() != self.Get()) return;
+        switch (now) {
+        case RunPhase::Seated: self->ChangeToEndingCamera(); break;
+        case RunPhase::Measuring: {
+            MermaidController* mermaid = MermaidController::Instance.Get();
+            TailChainAnimator* tail = mermaid ? mermaid->tailAnimator.Get() : nullptr;
+            if (tail) self->ChangeTarget(tail->EndBone());
+            break;
+        }
+        case RunPhase::Won:
+        case RunPhase::Failed: self->StopWaterSFX(); break;
+        default: break;
+        }
+    });
 }
 
 void CameraController::Update() {
+    // Near the finish the above-water layer shows through from under the water.
+    if (MermaidController* mermaid = MermaidController::Instance.Get(); mermaid && mermaid->pathProgress >= 0.7f)
+        showWater = true;
     SwitchWaterLook();
     TrackMermaid();
 }
@@ -141,8 +165,7 @@ void CameraController::ChangeToEndingCamera() {
         if (!self) return;
         self->isPlayModeCam = false;
         if (GameObject* point = self->camTarget.Get()) Tween::MoveY(point, -0.5f, 0.5f).SetRelative();
-        if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->EndingAnimation();
-        if (UIManager* ui = UIManager::Instance.Get()) ui->LoadLevelFinishStep();
+        if (LevelManager* manager = LevelManager::Instance.Get()) manager->OnCameraTurned();
     });
 }
 

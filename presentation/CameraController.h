@@ -8,10 +8,13 @@
 //   CameraController::Instance->ChangeToEndingCamera();     // the mermaid sits on the rock
 //   CameraController::Instance->ChangeTarget(tail->EndBone());
 // Lives on the play camera's object next to its Camera, CameraBrain and UnderwaterEffect.
+// It follows the run's events: rush mode, the seat at the finish, the measurement, the result.
 // Depends on: core, content, render (Camera, CameraBrain, VirtualCamera, RenderSettings), tween,
-// audio; MermaidController and GameManager by their Instance; UnderwaterEffect.
+// audio; the run of LevelManager; MermaidController and GameManager by their Instance;
+// UnderwaterEffect.
 #pragma once
 #include "platform/content/Reflect.h"
+#include "game/LevelManager.h"
 #include "platform/core/Component.h"
 #include "platform/render/VirtualCamera.h"
 
@@ -48,7 +51,7 @@ public:
     // Rush look on (wide lens, loose follow, speed lines, a haptic) or off.
     void SpeedEffect(bool _isActive);
     // The finish turn: the follow point turns to face the staircase over 1.5 s, then stops
-    // tracking her, sinks a little and starts her seated idle.
+    // tracking her, sinks a little and reports the turn to the run (OnCameraTurned).
     void ChangeToEndingCamera();
     // Follow the tail's end `t` for the measurement: rigid body, offset straight behind.
     void ChangeTarget(GameObject* t);
@@ -70,6 +73,10 @@ private:
     // Tweens the live virtual camera's field of view and z damping over half a second.
     void TweenLens(float fov, float zDamp);
 
+    // Follows the run: rush mode, the seat at the finish, the measurement and the result.
+    void ListenToRun();
+
+    RunListener run_;                    // its subscriptions on the run's events
     Handle<Camera> camera_;              // the camera on this object, whose look the water switch sets
     Handle<UnderwaterEffect> underwater_; // the effect on this object that knows the water state
 };

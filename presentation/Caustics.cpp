@@ -1,10 +1,15 @@
 #include "presentation/Caustics.h"
 
+#include "platform/content/Reflect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tt {
+
+void Caustics::Reflect(Fields<Caustics>& f) {
+    f.Field("mainDrift", &Caustics::mainDrift).Field("detailDrift", &Caustics::detailDrift);
+}
 
 void Caustics::Update() {
     auto* renderer = gameObject()->GetComponent<MeshRenderer>();

@@ -7,10 +7,11 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "platform/content/Reflect.h"
 #include "platform/core/Component.h"
 
 namespace tt {
+
+template <class T> class Fields;
 
 class Caustics : public Component {
 public:
@@ -18,9 +19,7 @@ public:
     glm::vec2 detailDrift{-0.008f, -0.006f}; // and of the detail layer
 
     void Update() override;
-    static void Reflect(Fields<Caustics>& f) {
-        f.Field("mainDrift", &Caustics::mainDrift).Field("detailDrift", &Caustics::detailDrift);
-    }
+    static void Reflect(Fields<Caustics>& f);
 };
 
 }  // namespace tt

@@ -25,6 +25,10 @@ void FinishCameraController::Start() {
     if (GameObject* light = firstLight.Get()) light->SetActive(false);
     if (GameObject* t = target.Get()) offset = t->position() - gameObject()->position();
     if (GameObject* confetti = confettiParticles.Get()) confetti->SetActive(false);
+    Handle<FinishCameraController> self(this);
+    run_.On(&Run::PhaseChanged, [self](RunPhase now, RunPhase) {
+        if (self && Instance.Get() == self.Get() && now == RunPhase::Won) self->PlayConfetti();
+    });
 }
 
 void FinishCameraController::Update() {

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/content/Reflect.h"
+#include "game/LevelManager.h"
 #include "platform/core/Component.h"
 
 namespace tt {
@@ -29,6 +30,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    RunListener run_;  // the confetti follows the run's win
 };
 
 }  // namespace tt

@@ -1,10 +1,15 @@
 #include "presentation/UW.h"
 
+#include "platform/content/Reflect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tt {
+
+void UW::Reflect(Fields<UW>& f) {
+    f.Field("ScrollX", &UW::ScrollX).Field("ScrollY", &UW::ScrollY);
+}
 
 void UW::Update() {
     auto* renderer = gameObject()->GetComponent<MeshRenderer>();

@@ -3,10 +3,11 @@
 // with the frame rate and stops when time is stopped.
 // Depends on: core, content, render (MeshRenderer, Material).
 #pragma once
-#include "platform/content/Reflect.h"
 #include "platform/core/Component.h"
 
 namespace tt {
+
+template <class T> class Fields;
 
 class UW : public Component {
 public:
@@ -14,7 +15,7 @@ public:
     float ScrollY = 0.5f;  // texture heights per second
 
     void Update() override;
-    static void Reflect(Fields<UW>& f) { f.Field("ScrollX", &UW::ScrollX).Field("ScrollY", &UW::ScrollY); }
+    static void Reflect(Fields<UW>& f);
 };
 
 }  // namespace tt

@@ -3,19 +3,19 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/core/Event.h"
+#include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBatch.h"
 #include "platform/ui/Toast.h"
 
 namespace tt {
-namespace {
-Event<int>& CoinsUpdated() {
-    static Event<int> event;
-    return event;
+
+void CoinManager::Reflect(Fields<CoinManager>& f) {
+    f.Field("initialCoins", &CoinManager::initialCoins, Between(0, kMaxAuthoredPearls));
 }
 
+namespace {
 // `balance` + `amount` held inside int.
 int Saturated(int balance, long long amount) {
     const long long sum = static_cast<long long>(balance) + amount;
@@ -47,7 +47,6 @@ void CoinManager::Tally(long long change) { (change >= 0 ? paidIn_ : paidOut_) +
 
 void CoinManager::StoreAndNotify() {
     PreferenceStore::SetInt(PPK_COINS, _coins);
-    CoinsUpdated().Raise(_coins);
 }
 
 bool CoinManager::TrySpend(int amount, SaveBatch& with) {
@@ -60,7 +59,6 @@ bool CoinManager::TrySpend(int amount, SaveBatch& with) {
     }
     _coins -= amount;
     Tally(-static_cast<long long>(amount));
-    CoinsUpdated().Raise(_coins);
     return true;
 }
 
@@ -78,15 +76,11 @@ void CoinManager::Earn(int amount, SaveBatch& with) {
     _coins = Saturated(_coins, amount);
     with.SetInt(PPK_COINS, _coins);
     with.Commit(SaveBatch::OnFailure::KeepInMemory);  // logs what it could not save
-    CoinsUpdated().Raise(_coins);
 }
 
 void CoinManager::Earn(int amount) {
     SaveBatch alone;
     Earn(amount, alone);
 }
-
-int CoinManager::SubscribeCoinsUpdated(CoinsHandler handler) { return CoinsUpdated().Subscribe(std::move(handler)); }
-void CoinManager::UnsubscribeCoinsUpdated(int token) { CoinsUpdated().Unsubscribe(token); }
 
 }  // namespace tt

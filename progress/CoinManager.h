@@ -13,15 +13,15 @@
 // floor under the balance) for content and tests, saturating instead of overflowing.
 // Depends on: core, content, storage (PreferenceStore, SaveBatch), ui/Toast.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/content/Reflect.h"
 #include "progress/Pearls.h"
 #include "platform/core/Component.h"
 
 namespace tt {
+
+template <class T> class Fields;
 
 class SaveBatch;
 
@@ -55,13 +55,8 @@ public:
     static long long PaidIn() { return paidIn_; }
     static long long PaidOut() { return paidOut_; }
 
-    // Raised after every change with the new balance. Subscribing is safe from any thread.
-    using CoinsHandler = std::function<void(int)>;
-    static int SubscribeCoinsUpdated(CoinsHandler handler);  // returns a token for Unsubscribe
-    static void UnsubscribeCoinsUpdated(int token);
-
     void Awake() override;
-    static void Reflect(Fields<CoinManager>& f) { f.Field("initialCoins", &CoinManager::initialCoins, Between(0, kMaxAuthoredPearls)); }
+    static void Reflect(Fields<CoinManager>& f);
 
 private:
     void StoreAndNotify();

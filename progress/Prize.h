@@ -18,14 +18,14 @@ struct Prize {
     int level = 0;                     // the running level number that awards it
     PrizeType type = PrizeType::Hair;  // which catalogue `ID` is a row of
     int ID = 0;                        // the catalogue row
-    bool payed = true;                 // copied into the unlock entry
+    bool paid = true;                  // copied into the unlock entry
     bool watchVideo = false;           // copied into the unlock entry
 
     static void Reflect(Fields<Prize>& f) {
         f.Field("level", &Prize::level)
             .Field("type", &Prize::type)
             .Field("ID", &Prize::ID)
-            .Field("payed", &Prize::payed)
+            .Field("payed", &Prize::paid)
             .Field("watchVideo", &Prize::watchVideo);
     }
 };

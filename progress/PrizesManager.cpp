@@ -21,8 +21,8 @@ std::optional<Prize> PrizesManager::MakePrizeAvailable(int lvl) {
 std::optional<Prize> PrizesManager::MakePrizeAvailable(int lvl, SaveBatch& batch) {
     std::optional<Prize> p = GetLevelPrize(lvl);
     if (!p) return std::nullopt;
-    if (p->type == PrizeType::Pattern) SaveData::AddAvailablePattern(p->ID, p->payed, p->watchVideo, batch);
-    if (p->type == PrizeType::Hair) SaveData::AddAvailableHairMaterial(p->ID, p->payed, p->watchVideo, batch);
+    if (p->type == PrizeType::Pattern) SaveData::AddAvailablePattern(p->ID, p->paid, p->watchVideo, batch);
+    if (p->type == PrizeType::Hair) SaveData::AddAvailableHairMaterial(p->ID, p->paid, p->watchVideo, batch);
     return p;
 }
 

@@ -13,7 +13,6 @@
 namespace tt {
 namespace {
 
-template <class Record> using EntryOf = typename decltype(Record::patterns)::value_type;
 
 template <class Record> void WriteRecord(const std::string& file, const Record& record) {
     // WriteText logs the reason; the previous file stays whole.
@@ -25,14 +24,14 @@ template <class Record> void WriteRecord(const std::string& file, const Record& 
 // watched) if any of its entries is. Returns how many entries were folded away.
 template <class Record> size_t MergeRepeatedIds(Record& record) {
     std::unordered_map<int, size_t> first;  // ID -> its place in the merged list
-    std::vector<EntryOf<Record>> merged;
+    std::vector<UnlockEntry> merged;
     merged.reserve(record.patterns.size());
     for (const auto& entry : record.patterns) {
         auto [it, added] = first.emplace(entry.ID, merged.size());
         if (added) {
             merged.push_back(entry);
         } else {
-            merged[it->second].payed = merged[it->second].payed || entry.payed;
+            merged[it->second].paid = merged[it->second].paid || entry.paid;
             merged[it->second].watchVideo = merged[it->second].watchVideo || entry.watchVideo;
         }
     }
@@ -131,23 +130,23 @@ template <class Record> std::optional<Record> ReadRecord(const std::string& file
     return Repair<Record>(file, *text, error);
 }
 
-template <class Record> Record WithEntry(Record record, int id, bool payed, bool watchVideo) {
+template <class Record> Record WithEntry(Record record, int id, bool paid, bool watchVideo) {
     for (auto& entry : record.patterns) {
         if (entry.ID != id) continue;
-        entry.payed = payed;
+        entry.paid = paid;
         entry.watchVideo = watchVideo;
         return record;
     }
-    record.patterns.push_back(EntryOf<Record>{id, payed, watchVideo});
+    record.patterns.push_back(UnlockEntry{id, paid, watchVideo});
     return record;
 }
 
-template <class Record> void AddEntry(const std::string& file, int id, bool payed, bool watchVideo) {
-    WriteRecord(file, WithEntry(ReadRecord<Record>(file).value_or(Record{}), id, payed, watchVideo));
+template <class Record> void AddEntry(const std::string& file, int id, bool paid, bool watchVideo) {
+    WriteRecord(file, WithEntry(ReadRecord<Record>(file).value_or(Record{}), id, paid, watchVideo));
 }
 
-template <class Record> void AddEntry(const std::string& file, int id, bool payed, bool watchVideo, SaveBatch& batch) {
-    batch.WriteText(file, ToJson(WithEntry(ReadRecord<Record>(file, &batch).value_or(Record{}), id, payed, watchVideo)));
+template <class Record> void AddEntry(const std::string& file, int id, bool paid, bool watchVideo, SaveBatch& batch) {
+    batch.WriteText(file, ToJson(WithEntry(ReadRecord<Record>(file, &batch).value_or(Record{}), id, paid, watchVideo)));
 }
 
 }  // namespace
@@ -160,12 +159,12 @@ std::optional<UnlockedPatterns> SaveData::ReadUnlockedPatternsFromJson() {
     return ReadRecord<UnlockedPatterns>(UnlockedPatternsFilePath);
 }
 
-void SaveData::AddAvailablePattern(int _id, bool _payed, bool _watchVideo) {
-    AddEntry<UnlockedPatterns>(UnlockedPatternsFilePath, _id, _payed, _watchVideo);
+void SaveData::AddAvailablePattern(int _id, bool paid, bool _watchVideo) {
+    AddEntry<UnlockedPatterns>(UnlockedPatternsFilePath, _id, paid, _watchVideo);
 }
 
-void SaveData::AddAvailablePattern(int _id, bool _payed, bool _watchVideo, SaveBatch& batch) {
-    AddEntry<UnlockedPatterns>(UnlockedPatternsFilePath, _id, _payed, _watchVideo, batch);
+void SaveData::AddAvailablePattern(int _id, bool paid, bool _watchVideo, SaveBatch& batch) {
+    AddEntry<UnlockedPatterns>(UnlockedPatternsFilePath, _id, paid, _watchVideo, batch);
 }
 
 void SaveData::SaveUnlockedHairMaterialsToJson(const UnlockedHairMaterials& _unlockedHairs) {
@@ -176,15 +175,14 @@ std::optional<UnlockedHairMaterials> SaveData::ReadUnlockedHairMaterialsFromJson
     return ReadRecord<UnlockedHairMaterials>(UnlockedHairMaterialsFilePath);
 }
 
-void SaveData::AddAvailableHairMaterial(int _id, bool _payed, bool _watchVideo) {
-    AddEntry<UnlockedHairMaterials>(UnlockedHairMaterialsFilePath, _id, _payed, _watchVideo);
+void SaveData::AddAvailableHairMaterial(int _id, bool paid, bool _watchVideo) {
+    AddEntry<UnlockedHairMaterials>(UnlockedHairMaterialsFilePath, _id, paid, _watchVideo);
 }
 
-void SaveData::AddAvailableHairMaterial(int _id, bool _payed, bool _watchVideo, SaveBatch& batch) {
-    AddEntry<UnlockedHairMaterials>(UnlockedHairMaterialsFilePath, _id, _payed, _watchVideo, batch);
+void SaveData::AddAvailableHairMaterial(int _id, bool paid, bool _watchVideo, SaveBatch& batch) {
+    AddEntry<UnlockedHairMaterials>(UnlockedHairMaterialsFilePath, _id, paid, _watchVideo, batch);
 }
 
-void SaveData::ClearUnlockedPatterns() { DataDirectory::Delete(UnlockedPatternsFilePath); }
 
 void SaveData::RegisterFiles() {
     // Relative names: registering needs no data directory yet.

@@ -17,42 +17,35 @@
 #include <optional>
 #include <string>
 
-#include "platform/content/Reflect.h"
-#include "platform/core/Component.h"
 #include "progress/UnlockRecords.h"
 
 namespace tt {
 
 class SaveBatch;
 
-class SaveData : public Component {
-public:
-    // Names in the data directory; DataDirectory reads the leading '/' as its root, so the names
-    // stay right whenever the data directory is set.
-    static inline const std::string UnlockedPatternsFilePath = "/UnlockedPatterns.json";
-    static inline const std::string UnlockedHairMaterialsFilePath = "/UnlockedHairMaterials.json";
+namespace SaveData {
+// Names in the data directory; DataDirectory reads the leading '/' as its root, so the names
+// stay right whenever the data directory is set.
+inline const std::string UnlockedPatternsFilePath = "/UnlockedPatterns.json";
+inline const std::string UnlockedHairMaterialsFilePath = "/UnlockedHairMaterials.json";
 
-    // Writes the record over the pattern file (atomically; a failure is logged).
-    static void SaveUnlockedPatternsToJson(const UnlockedPatterns& _unlockedPatterns);
-    // Nothing when the pattern file is absent (or was damaged beyond any readable entry).
-    static std::optional<UnlockedPatterns> ReadUnlockedPatternsFromJson();
-    // Updates the entry with this ID in place (flags replaced, not combined) or appends one.
-    static void AddAvailablePattern(int _id, bool _payed = false, bool _watchVideo = false);
-    // The same as part of a player action's commit: the new file text goes into `batch`.
-    static void AddAvailablePattern(int _id, bool _payed, bool _watchVideo, SaveBatch& batch);
+// Writes the record over the pattern file (atomically; a failure is logged).
+void SaveUnlockedPatternsToJson(const UnlockedPatterns& _unlockedPatterns);
+// Nothing when the pattern file is absent (or was damaged beyond any readable entry).
+std::optional<UnlockedPatterns> ReadUnlockedPatternsFromJson();
+// Updates the entry with this ID in place (flags replaced, not combined) or appends one.
+void AddAvailablePattern(int _id, bool paid = false, bool _watchVideo = false);
+// The same as part of a player action's commit: the new file text goes into `batch`.
+void AddAvailablePattern(int _id, bool paid, bool _watchVideo, SaveBatch& batch);
 
-    static void SaveUnlockedHairMaterialsToJson(const UnlockedHairMaterials& _unlockedHairs);
-    static std::optional<UnlockedHairMaterials> ReadUnlockedHairMaterialsFromJson();
-    static void AddAvailableHairMaterial(int _id, bool _payed = false, bool _watchVideo = false);
-    static void AddAvailableHairMaterial(int _id, bool _payed, bool _watchVideo, SaveBatch& batch);
+void SaveUnlockedHairMaterialsToJson(const UnlockedHairMaterials& _unlockedHairs);
+std::optional<UnlockedHairMaterials> ReadUnlockedHairMaterialsFromJson();
+void AddAvailableHairMaterial(int _id, bool paid = false, bool _watchVideo = false);
+void AddAvailableHairMaterial(int _id, bool paid, bool _watchVideo, SaveBatch& batch);
 
-    // Deletes the pattern file; the hair file stays.
-    static void ClearUnlockedPatterns();
+// Names both files to the data directory, so the state dump lists them even while absent.
+void RegisterFiles();
 
-    // Names both files to the data directory, so the state dump lists them even while absent.
-    static void RegisterFiles();
-
-    static void Reflect(Fields<SaveData>&) {}
-};
+}  // namespace SaveData
 
 }  // namespace tt

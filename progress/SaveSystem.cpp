@@ -1,11 +1,11 @@
 #include "progress/SaveSystem.h"
 
-#include "game/LevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveBatch.h"
-#include "presentation/VFXController.h"
+#include "platform/services/Haptics.h"
+#include "progress/LevelCycle.h"
 #include "progress/CoinManager.h"
 
 #include <algorithm>
@@ -23,44 +23,23 @@ int Balance() {
 
 void SaveSystem::Awake() { RegisterIfNone(Instance, this); }
 
-void SaveSystem::Start() { VFXController::EnableVibration(GetVibration()); }
+void SaveSystem::Start() { Haptics::SetEnabled(GetVibration()); }
 
 int SaveSystem::GetCurrentTempLevel() { return PreferenceStore::GetInt(PPK_TEMPLEVEL, 1); }
 
-int SaveSystem::GetCurrentLevel() {
-    int t = GetCurrentTempLevel();
-    if (t < 1) return 1;
-    LevelManager* manager = LevelManager::Instance.Get();
-    int n = manager ? static_cast<int>(manager->Levels.size()) : 0;
-    if (n < 1) {
-        Log::Error("GetCurrentLevel: the level table is empty");
-        return 1;
-    }
-    if (t <= n) return t;
-    int r = Random::Range(1, n + 1);
-    if (t % 6 != 0) return r;
-    // Every sixth level past the table must be a bonus level. A table without one would make
-    // this draw forever; then the first draw stands.
-    bool anyBonus = false;
-    for (const Level& level : manager->Levels) anyBonus = anyBonus || level.IsBonusLevel();
-    if (!anyBonus) {
-        Log::Warning("GetCurrentLevel: no bonus level in the table; level " + std::to_string(t) + " plays position " +
-                     std::to_string(r));
-        return r;
-    }
-    while (!manager->Levels[r - 1].IsBonusLevel()) r = Random::Range(1, n + 1);
-    return r;
+int SaveSystem::GetCurrentLevel(int tableSize, const std::function<bool(int position)>& isBonusRow) {
+    return LevelCycle::TablePosition(GetCurrentTempLevel(), tableSize, isBonusRow);
 }
 
-int SaveSystem::MoveToNextLevel() {
+int SaveSystem::MoveToNextLevel(int position) {
     SaveBatch batch;
-    const int next = MoveToNextLevel(batch);
+    const int next = MoveToNextLevel(batch, position);
     batch.Commit(SaveBatch::OnFailure::KeepInMemory);
     return next;
 }
 
-int SaveSystem::MoveToNextLevel(SaveBatch& batch) {
-    const int c = GetCurrentLevel();
+int SaveSystem::MoveToNextLevel(SaveBatch& batch, int position) {
+    const int c = position;
     const int t = batch.GetInt(PPK_TEMPLEVEL, 1);
     const int h = batch.GetInt(PPK_HIGH_LEVEL, 1);
     // The running level counts without bound, but stops at the largest int rather than wrap.
@@ -69,11 +48,6 @@ int SaveSystem::MoveToNextLevel(SaveBatch& batch) {
     batch.SetInt(PPK_LEVEL, next);
     if (h < next) batch.SetInt(PPK_HIGH_LEVEL, next);
     return next;
-}
-
-int SaveSystem::ResetLevels() {
-    PreferenceStore::SetInt(PPK_LEVEL, 1);
-    return 1;
 }
 
 void SaveSystem::SetHighScore(int score) {
@@ -90,7 +64,7 @@ void SaveSystem::SetFirstLaunch(bool value) { PreferenceStore::SetInt(PPK_FIRST_
 bool SaveSystem::GetVibration() { return ReadFlag(PPK_VIBRATE); }
 
 void SaveSystem::SetVibration(bool isActive) {
-    VFXController::EnableVibration(isActive);
+    Haptics::SetEnabled(isActive);
     PreferenceStore::SetInt(PPK_VIBRATE, isActive ? 1 : 0);
 }
 
@@ -101,48 +75,17 @@ void SaveSystem::AddStrengthLvl(int amount) {
     PreferenceStore::SetInt(PPK_STRENGTH_LVL, static_cast<int>(std::clamp<long long>(level, INT_MIN, INT_MAX)));
 }
 
-void SaveSystem::RemoveStrengthLvl(int amount) {
-    int level = GetStrengthLvl() - amount;
-    if (level >= 1) PreferenceStore::SetInt(PPK_STRENGTH_LVL, level);
-}
-
-int SaveSystem::GetUpgradeCost(const std::string&) {
+int SaveSystem::GetUpgradeCost() {
     return PreferenceStore::GetInt(PPK_STRENGTH_LVL_COST, STRENGTH_LVL_START_UPGRADE_COST);
 }
 
-bool SaveSystem::CheckUpgradeCost(const std::string& type) { return Balance() >= GetUpgradeCost(type); }
-
-bool SaveSystem::Upgrade(const std::string& type) {
-    if (!CheckUpgradeCost(type)) return false;
-    if (type != "strength") return true;
-    const int cost = GetUpgradeCost(type);
-    CoinManager* wallet = CoinManager::Instance.Get();
-    if (!wallet) return false;
-    // The level, the wallet and the next price are one saved change. The price step grows with
-    // the level just reached: 200, 230, 275, 335, ... (held inside int however far it goes).
-    const int level = GetStrengthLvl() < INT_MAX ? GetStrengthLvl() + 1 : INT_MAX;
-    const long long next = static_cast<long long>(cost) + static_cast<long long>(STRENGTH_LVL_UPGRADE_INCREASE_COST) * level;
-    SaveBatch batch;
-    batch.SetInt(PPK_STRENGTH_LVL, level);
-    batch.SetInt(PPK_STRENGTH_LVL_COST, static_cast<int>(std::min<long long>(next, INT_MAX)));
-    return wallet->TrySpend(cost, batch);
-}
-
-int SaveSystem::GetStartLongCost() { return START_LONG_UPGRADE_COST; }
+bool SaveSystem::CheckUpgradeCost() { return Balance() >= GetUpgradeCost(); }
 
 bool SaveSystem::CheckStartLongCost() { return Balance() >= START_LONG_UPGRADE_COST; }
 
 int SaveSystem::GetStartLongBought() {
     // A hand-edited count never buys more than the limit.
     return std::clamp(PreferenceStore::GetInt(PPK_START_LONG_BOUGHT, 0), 0, START_LONG_MAX_TIMES);
-}
-
-bool SaveSystem::BuyStartLonger() {
-    CoinManager* wallet = CoinManager::Instance.Get();
-    if (!wallet) return false;
-    SaveBatch batch;
-    batch.SetInt(PPK_START_LONG_BOUGHT, GetStartLongBought() + 1);
-    return wallet->TrySpend(START_LONG_UPGRADE_COST, batch);
 }
 
 void SaveSystem::UseStartLonger() {

@@ -3,13 +3,12 @@
 // each call, and the two upgrades bought on the home screen: the lasting strength level with its
 // rising price, and the start-longer purchase: stored ("START_LONG_BOUGHT") from its purchase
 // until the next run starts, with a limit of two per home screen counted over what is stored.
-// Each purchase is one commit of the wallet and what it bought; the running level numbers stop
-// at the largest int instead of wrapping. The operations are static; the component only applies the stored vibration
-// setting on the first frame of the game scene.
-// Depends on: core, content, storage; the level table of LevelManager, the wallet (CoinManager)
-// and the haptics switch of VFXController.
+// The purchases themselves are in Purchases. The running level numbers stop at the largest int
+// instead of wrapping. The operations are static; the component only applies the stored
+// vibration setting on the first frame of the game scene.
+// Depends on: core, content, storage, services (haptics); progress (LevelCycle, CoinManager).
 #pragma once
-#include <string>
+#include <functional>
 
 #include "platform/content/Reflect.h"
 #include "platform/core/Component.h"
@@ -20,7 +19,7 @@ class SaveBatch;
 
 class SaveSystem : public Component {
 public:
-    static inline Handle<SaveSystem> Instance;  // the first live save system; no operation reads it
+    static inline Handle<SaveSystem> Instance;  // the first live save system
 
     static constexpr const char* PPK_FIRST_LAUNCH = "FIRST_LAUNCH";
     static constexpr const char* PPK_VIBRATE = "VIBRATE";
@@ -37,18 +36,18 @@ public:
     static constexpr int STRENGTH_LVL_START_UPGRADE_COST = 200;   // price of the first strength upgrade
     static constexpr int STRENGTH_LVL_UPGRADE_INCREASE_COST = 15; // price step per strength level
     static inline int START_LONG_UPGRADE_COST = 250;  // price of one start-longer purchase
-    static inline int START_LONG_INCREASE_COST = 50;  // kept beside the price; every purchase costs the same
     static inline int START_LONG_CURRENT_TIMES = 0;   // start-longer purchases counted against this home screen's limit
     static inline int START_LONG_MAX_TIMES = 2;       // purchases allowed per home screen
 
     static int GetCurrentTempLevel();
-    // The table position (1..N) to play for the running level number; past the table each call
-    // draws anew, and every sixth running level draws a bonus level.
-    static int GetCurrentLevel();
-    static int MoveToNextLevel();
+    // The table position (1..tableSize) to play for the running level number; past the table
+    // each call draws anew, and every sixth running level draws a row `isBonusRow` accepts.
+    static int GetCurrentLevel(int tableSize, const std::function<bool(int position)>& isBonusRow);
+    // Advances the running level and stores `position` + 1 as the table position; `position`
+    // is the one GetCurrentLevel answers now.
+    static int MoveToNextLevel(int position);
     // The same as part of a player action's commit (the win screen's continue).
-    static int MoveToNextLevel(SaveBatch& batch);
-    static int ResetLevels();
+    static int MoveToNextLevel(SaveBatch& batch, int position);
     static void SetHighScore(int score);
     static void SetHighScore(int score, SaveBatch& batch);
     static int GetHighScore();
@@ -60,23 +59,13 @@ public:
 
     // --- upgrades ---
     static void AddStrengthLvl(int amount);
-    // Lowers the level only when it stays 1 or more; otherwise changes nothing.
-    static void RemoveStrengthLvl(int amount);
-    // The stored price of the next strength level, whatever the type.
-    static int GetUpgradeCost(const std::string& type = "strength");
-    static bool CheckUpgradeCost(const std::string& type = "strength");
-    // Pays for one strength level when the wallet can, the level, the wallet and the next price
-    // in one commit; false when it cannot pay or the purchase cannot be saved. Any other type
-    // passes the same price check and then changes nothing.
-    static bool Upgrade(const std::string& type);
-    static int GetStartLongCost();
+    // The stored price of the next strength level.
+    static int GetUpgradeCost();
+    static bool CheckUpgradeCost();
     static bool CheckStartLongCost();
     // Start longer is stored until the next run starts, so leaving the home screen (the shop,
     // a restart) keeps what was paid for: the purchases not yet used, 0 or more.
     static int GetStartLongBought();
-    // Pays START_LONG_UPGRADE_COST and stores one more purchase, in one commit; false (nothing
-    // changed) when the wallet is short or the purchase cannot be saved.
-    static bool BuyStartLonger();
     // The run's start: the stored purchases are used up.
     static void UseStartLonger();
 

@@ -13,14 +13,11 @@ namespace tt {
 void FailScreen::Start() {
     LevelManager* manager = LevelManager::Instance.Get();
     _level = manager ? manager->currentLevel : nullptr;
+    // The run paid the consolation as it failed; the counter shows the balance from before it.
+    rewardAmount = manager ? manager->run().reward() : 0;
     CoinManager* wallet = CoinManager::Instance.Get();
-    if (coinsLabel) coinsLabel->text = std::to_string(wallet ? wallet->Coins() : 0);
-    if (!_level) {
-        Log::Error("FailScreen: no level is being played");
-        return;
-    }
-    rewardAmount = _level->loseReward;
-    if (wallet) wallet->Earn(rewardAmount);
+    if (coinsLabel) coinsLabel->text = std::to_string(wallet ? wallet->Coins() - rewardAmount : 0);
+    if (!_level) Log::Error("FailScreen: no level is being played");
 }
 
 void FailScreen::Replay() {

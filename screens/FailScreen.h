@@ -1,6 +1,6 @@
-// FailScreen: the level-failed screen. On its first frame it pays the level's small consolation
-// into the wallet (the pearls of the failed run are not paid) and shows the balance from before
-// it; its replay button reloads the game scene at the same level.
+// FailScreen: the level-failed screen. It shows the wallet's balance from before the level's
+// small consolation, which the run paid as it failed (the pearls of the failed run are not
+// paid); its replay button reloads the game scene at the same level.
 // Depends on: core, content, ui; LevelManager, CoinManager, UIManager and AudioManager by Instance.
 #pragma once
 #include "game/Level.h"

@@ -1,11 +1,16 @@
 #include "screens/FinishStepScreen.h"
 
 #include "mermaid/EndingSceneController.h"
-#include "mermaid/MermaidController.h"
+#include "game/LevelManager.h"
+#include "platform/content/Reflect.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 namespace tt {
+
+void FinishStepScreen::Reflect(Fields<FinishStepScreen>& f) {
+    f.Field("tapHold", &FinishStepScreen::tapHold).Field("tailCalculated", &FinishStepScreen::tailCalculated);
+}
 
 void FinishStepScreen::Awake() { RegisterLatest(Instance, this); }
 
@@ -27,7 +32,7 @@ void FinishStepScreen::ProceedToCalculation() {
         steps->Activate();
         steps->TurnOffLights();
     }
-    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->FinishStepTailAnimation();
+    if (LevelManager* manager = LevelManager::Instance.Get()) manager->LevelFinishStepTailCalculation();
 }
 
 }  // namespace tt

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 
 #include "game/LevelManager.h"
@@ -60,12 +59,47 @@ void GameplayScreen::Start() {
     Write(CurrentLevelLabel, std::to_string(level));
     Write(NextLevelLabel, std::to_string(level + 1));
     if (levelProgress) levelProgress->fillAmount = 0.0f;
-    UpdatePearls();
+    CoinManager* wallet = CoinManager::Instance.Get();
+    walletAtStart_ = wallet ? wallet->Coins() : 0;
+    ShowPearls();
     if (ScoreLabel) {
         scoreLabelTween = Tween::ShakeScale(ScoreLabel->gameObject(), 0.1f, 0.1f, 10, 90.0f, true);
         if (glm::vec2 point; TailNumberPoint(point)) RectTransform::Of(*ScoreLabel->gameObject()).SetScreenPosition(point);
     }
-    if (LevelManager* manager = LevelManager::Instance.Get()) UpdateScore(manager->score);
+    if (Run* run = LevelManager::CurrentRun()) UpdateScore(run->score());
+    ListenToRun();
+}
+
+// Only the live HUD shows the run: one on its way out (replaced by another screen) stays as it is.
+void GameplayScreen::ListenToRun() {
+    Handle<GameplayScreen> self(this);
+    auto live = [self]() -> GameplayScreen* { return self && Live() == self.Get() ? self.Get() : nullptr; };
+    run_.On(&Run::ScoreChanged, [live](int score) {
+        if (GameplayScreen* hud = live()) hud->UpdateScore(score);
+    });
+    run_.On(&Run::PearlTaken, [live](glm::vec3 where) {
+        if (GameplayScreen* hud = live()) hud->PearlPickedup(where);
+    });
+    run_.On(&Run::RushMeterChanged, [live](float fill, float seconds) {
+        if (GameplayScreen* hud = live()) hud->UpdateRushProgress(fill, seconds);
+    });
+    run_.On(&Run::RushModeChanged, [live](bool on) {
+        GameplayScreen* hud = live();
+        if (!hud) return;
+        if (on)
+            hud->StartRush();
+        else
+            hud->EndRush();
+    });
+    run_.On(&Run::ProgressChanged, [live](float progress) {
+        if (GameplayScreen* hud = live()) hud->UpdateProgress(progress, false);
+    });
+    run_.On(&Run::ObstacleSmashed, [live] {
+        if (GameplayScreen* hud = live()) hud->ShowObstacleDestroyedMessage();
+    });
+    run_.On(&Run::PhaseChanged, [live](RunPhase now, RunPhase) {
+        if (GameplayScreen* hud = live(); hud && now == RunPhase::LastJump) hud->HideTailNumber();
+    });
 }
 
 // The tail number closes about a frame time's share of the gap each frame: a soft follow.
@@ -97,67 +131,32 @@ void GameplayScreen::UpdateProgress(float progress, bool animated) {
 
 void GameplayScreen::UpdateScore(int score) { Write(ScoreLabel, std::to_string(score)); }
 
-void GameplayScreen::UpdatePearls() {
-    CoinManager* wallet = CoinManager::Instance.Get();
-    Write(PearlsLabel, std::to_string(wallet ? wallet->Coins() : 0));
-}
+void GameplayScreen::ShowPearls() { Write(PearlsLabel, std::to_string(walletAtStart_ + pearlsShown_)); }
 
-void GameplayScreen::AddPearls(int value) {
-    if (!PearlsLabel) return;
-    const std::string& text = PearlsLabel->text;
-    int shown = 0;
-    std::from_chars(text.data(), text.data() + text.size(), shown);  // nothing readable counts as 0
-    PearlsLabel->text = std::to_string(shown + value);
-}
-
-void GameplayScreen::UpdateRushProgress(float progress, float _duration) {
+void GameplayScreen::UpdateRushProgress(float fill, float _duration) {
     UIImage* meter = RushOnProgress.Get();
     if (!meter) {
         Log::Error("GameplayScreen: RushOnProgress is not set");
         return;
     }
-    // From the fill on screen, also in the middle of a running change.
-    float e = meter->fillAmount + progress;
-    if (e > 1.0f) {
-        Show(RushProgressContainer, true);
-        e = 1.0f;
-    } else if (e < 0.0f) {
-        e = 0.0f;
-    } else if (e > 0.0f) {
-        Show(RushProgressContainer, true);
-    }
-    Handle<GameplayScreen> self(this);
-    UiTween::Fill(*meter, e, _duration).OnComplete([self] {
-        if (self) self->RushCheck();
-    });
-}
-
-// Hoops close together leave several meter changes running; each one's end lands here, so rush
-// mode starts and ends only on the change of state.
-void GameplayScreen::RushCheck() {
-    UIImage* meter = RushOnProgress.Get();
-    if (!meter) return;
-    if (meter->fillAmount >= 1.0f && !_rushRunning)
-        StartRush();
-    else if (meter->fillAmount <= 0.0f && _rushRunning)
-        EndRush();
+    if (fill > 0.0f) Show(RushProgressContainer, true);
+    UiTween::Fill(*meter, fill, _duration);
 }
 
 void GameplayScreen::StartRush() {
     _rushRunning = true;
     Show(RushModeLabel, true);
     Show(RushFireOn, true);
-    LevelManager* manager = LevelManager::Instance.Get();
-    float duration = manager ? manager->rushDuration : LevelManager::kDefaultRushDuration;
-    UpdateRushProgress(-1.0f, duration);
+    Run* run = LevelManager::CurrentRun();
+    const float duration = run ? run->rushDuration() : LevelManager::kDefaultRushDuration;
     UIImage* meter = RushOnProgress.Get();
+    if (!meter) return;
     _rushFlash = UiTween::Colour(*meter, rushProgressSecondColor, 0.3f).SetEase(Ease::InOutFlash).SetLoops(-1, LoopType::Yoyo);
     if (GameObject* frame = meter->gameObject()->parent()) {
         Tween::ShakeScale(frame, duration, 0.1f, 10, 90.0f, true);
         // A screen element turns only about the axis out of the screen.
         Tween::ShakeRotation(frame, duration, glm::vec3(0.0f, 0.0f, 5.0f), 10, 90.0f, true);
     }
-    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->RushMode(true);
 }
 
 void GameplayScreen::EndRush() {
@@ -166,30 +165,36 @@ void GameplayScreen::EndRush() {
     if (UIImage* meter = RushOnProgress.Get()) UiTween::Colour(*meter, rushProgressColor, 0.1f);
     Show(RushModeLabel, false);
     Show(RushFireOn, false);
-    if (MermaidController* mermaid = MermaidController::Instance.Get()) mermaid->RushMode(false);
     Show(RushProgressContainer, false);
 }
 
 void GameplayScreen::PearlPickedup(glm::vec3 pos) {
     GameObject* pool = pearlsIconsSet.Get();
-    if (!pool || !PearlsLabel) return;
     GameObject* icon = nullptr;
-    for (size_t i = 0; i < pool->childCount() && !icon; ++i)
+    for (size_t i = 0; pool && PearlsLabel && i < pool->childCount() && !icon; ++i)
         if (!pool->GetChild(i)->activeSelf()) icon = pool->GetChild(i);
-    if (!icon) return;  // every icon is in flight: this pearl is lost
+    if (!icon) {  // no icon to fly: the counter counts it at once
+        ++pearlsShown_;
+        ShowPearls();
+        return;
+    }
     glm::vec3 projected = Ui::WorldToScreen(pos);
     icon->SetActive(true);
     Handle<GameObject> flying(icon);
+    Handle<GameplayScreen> self(this);
     glm::vec2 counter = RectTransform::Of(*PearlsLabel->gameObject()).screenPosition();
     UiTween::ScreenMove(RectTransform::Of(*icon), counter, 0.6f)
         .From(glm::vec2(projected.x, projected.y))
-        .OnComplete([flying] {
-            if (LevelManager* manager = LevelManager::Instance.Get()) manager->AddPearls(1);
+        .OnComplete([flying, self] {
+            if (self) {
+                ++self->pearlsShown_;
+                self->ShowPearls();
+            }
             if (flying) flying->SetActive(false);
         });
 }
 
-void GameplayScreen::ShowObsacleDestroyedMessage() {
+void GameplayScreen::ShowObstacleDestroyedMessage() {
     Write(ScreenMessageLabel, kPraise[static_cast<size_t>(Random::Range(0, 5))]);
     Show(ScreenMessageLabel, true);
 }

@@ -1,18 +1,19 @@
 // GameplayScreen: the HUD while the mermaid swims: the current and next level numbers with a bar
 // of the path travelled, the pearl counter, the tail number that floats beside the mermaid, the
-// rush meter and a praise word when an obstacle with health is smashed. Picked-up pearls fly as
-// icons from a fixed pool to the counter and count for the run only when they land. The rush
-// meter fills by hoops; when full it starts rush mode, drains over the rush duration and ends
-// rush mode when empty.
+// rush meter and a praise word when an obstacle with health is smashed. It shows the run's state
+// and animates it, and decides nothing: a pearl the run took flies as an icon from a fixed pool
+// to the counter, which counts it on landing (at once when every icon is in flight); the meter
+// shows the run's rush meter and rush mode as the run raises them.
 // The static Instance is the HUD created last and outlives it; reach the HUD through Live(),
 // which is null once that HUD is gone or going:
-//   if (GameplayScreen* hud = GameplayScreen::Live()) hud->PearlPickedup(pearl->position());
-// Depends on: core, content, tween, ui; LevelManager, SaveSystem and CoinManager by Instance or
-// static operations.
+//   if (GameplayScreen* hud = GameplayScreen::Live()) hud->ShowObstacleDestroyedMessage();
+// Depends on: core, content, tween, ui; the run of LevelManager, the mermaid (the tail number's
+// anchor), SaveSystem and CoinManager.
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/LevelManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Component.h"
 #include "platform/tween/TweenHandle.h"
@@ -28,7 +29,7 @@ public:
     Handle<Label> CurrentLevelLabel;          // the running level number
     Handle<Label> NextLevelLabel;             // the running level number + 1
     Handle<Label> ScoreLabel;                 // the tail number, floating beside the mermaid
-    Handle<Label> PearlsLabel;                // wallet at the start of the run plus the pearls landed since
+    Handle<Label> PearlsLabel;                // wallet at the start of the run plus the pearls shown landed since
     Handle<UIImage> levelProgress;            // bar of the path travelled
     Handle<UIImage> swipeIndicator;           // the swipe hint
     Handle<UIImage> RushProgressContainer;    // the rush meter's frame; hidden while the meter is empty
@@ -46,16 +47,12 @@ public:
 
     void UpdateProgress(float progress, bool animated = false);
     void UpdateScore(int score);
-    void UpdatePearls();
-    // Adds to the number the counter shows (its own text read back).
-    void AddPearls(int value);
-    // Changes the meter by `progress` over `_duration` seconds; the end of the change runs the
-    // rush check.
-    void UpdateRushProgress(float progress, float _duration = 0.2f);
-    // Flies a free icon from the pearl's screen point to the counter; with every icon in flight
-    // the pearl is lost.
+    // Shows the meter at `fill` (0..1), animated over `_duration` seconds.
+    void UpdateRushProgress(float fill, float _duration = 0.2f);
+    // Flies a free icon from the pearl's screen point to the counter, which counts it on
+    // landing; with every icon in flight it counts at once.
     void PearlPickedup(glm::vec3 pos);
-    void ShowObsacleDestroyedMessage();
+    void ShowObstacleDestroyedMessage();
     void HideTailNumber();
     // Hides the swipe hint after 5 s (for content that wants the hint to go by itself).
     void HideSwipeIndicator();
@@ -69,13 +66,17 @@ public:
 private:
     // The screen point of the mermaid's tail-number anchor; false when there is none.
     static bool TailNumberPoint(glm::vec2& point);
-    void RushCheck();
+    void ShowPearls();
     void StartRush();
     void EndRush();
+    void ListenToRun();
     Routine HideSwipeIndicatorRoutine();
 
-    bool _rushRunning = false;  // rush mode was started by this meter and has not ended
+    bool _rushRunning = false;  // the meter shows rush mode
     TweenHandle _rushFlash;     // the meter's colour flash while rush mode lasts
+    int walletAtStart_ = 0;     // the wallet's balance on the HUD's first frame
+    int pearlsShown_ = 0;       // pearls the counter has counted: landed icons and those without one
+    RunListener run_;           // its subscriptions on the run's events
 };
 
 }  // namespace tt

@@ -11,6 +11,8 @@
 #include "platform/tween/Tween.h"
 #include "presentation/AudioManager.h"
 #include "progress/CoinManager.h"
+#include "progress/LevelCycle.h"
+#include "progress/Purchases.h"
 #include "progress/SaveSystem.h"
 
 namespace tt {
@@ -49,8 +51,7 @@ void HomeScreen::LoadUI() {
     LoadUpgradeUI();
     Write(coinsLabel, std::to_string(Balance()));
     // The current level's place 1..5 in its group (levels 1..5, 6..10, ...).
-    int p = currentLevelNb % 5;
-    if (p == 0) p = 5;
+    const int p = LevelCycle::PlaceInGroup(currentLevelNb);
     if (levelsProgressBar) levelsProgressBar->fillAmount = static_cast<float>(p - 1) * 0.25f;
     if (levelsContainers.size() < 5) {
         Log::Error("HomeScreen: levelsContainers needs five slots");
@@ -67,16 +68,16 @@ void HomeScreen::LoadUI() {
         slot->GetChild(0)->SetActive(k + 1 <= p);
     }
     // The shell level itself: its slot pulses.
-    if (currentLevelNb % 5 == 0)
+    if (LevelCycle::IsShellLevel(currentLevelNb))
         if (GameObject* shell = levelsContainers[4].Get()) Tween::Scale(shell, 1.2f, 1.0f).SetLoops(-1, LoopType::Yoyo);
 }
 
 void HomeScreen::LoadUpgradeUI() {
     Write(strengthLvlLabel, "LVL " + std::to_string(SaveSystem::GetStrengthLvl()));
-    Write(strengthUpgradeCostLabel, std::to_string(SaveSystem::GetUpgradeCost("strength")));
+    Write(strengthUpgradeCostLabel, std::to_string(SaveSystem::GetUpgradeCost()));
     Write(startLongerCostLabel, std::to_string(SaveSystem::START_LONG_UPGRADE_COST));
     Write(coinsLabel, std::to_string(Balance()));
-    if (strengthLvlIndicator) strengthLvlIndicator->SetActive(SaveSystem::CheckUpgradeCost("strength"));
+    if (strengthLvlIndicator) strengthLvlIndicator->SetActive(SaveSystem::CheckUpgradeCost());
 }
 
 void HomeScreen::LengthenForStoredPurchases(int bought) {
@@ -106,7 +107,7 @@ void HomeScreen::OpenShop() {
 }
 
 void HomeScreen::UpgradeStrengthBtn() {
-    if (SaveSystem::Upgrade("strength"))
+    if (Purchases::UpgradeStrength())
         AudioManager::Click();
     else
         AudioManager::ButtonFail();
@@ -115,7 +116,7 @@ void HomeScreen::UpgradeStrengthBtn() {
 
 void HomeScreen::StartLongerBtn() {
     if (SaveSystem::START_LONG_CURRENT_TIMES < SaveSystem::START_LONG_MAX_TIMES) {
-        if (SaveSystem::CheckStartLongCost() && SaveSystem::BuyStartLonger()) {
+        if (SaveSystem::CheckStartLongCost() && Purchases::BuyStartLonger()) {
             AudioManager::Click();
             SaveSystem::START_LONG_CURRENT_TIMES += 1;
             LengthenForStoredPurchases(SaveSystem::START_LONG_CURRENT_TIMES);

@@ -14,8 +14,8 @@ void RegisterRewardTypes() {
     ComponentTypes::Register<NewSkinUnlockedScene>("NewSkinUnlockedScene");
     Operations::Bind<WinScreenManager>("WinScreenManager.ContinueButtonClick", &WinScreenManager::ContinueButtonClick);
     Operations::Bind<WinScreenManager>("WinScreenManager.GetGiftButtonClick", &WinScreenManager::GetGiftButtonClick);
-    Operations::Bind<WinScreenManager>("WinScreenManager.NoThanksGuftButtonClick",
-                                       &WinScreenManager::NoThanksGuftButtonClick);
+    Operations::Bind<WinScreenManager>("WinScreenManager.NoThanksGiftButtonClick",
+                                       &WinScreenManager::NoThanksGiftButtonClick);
     Operations::Bind<GiftShellScreen>("GiftShellScreen.SelectShell", &GiftShellScreen::SelectShell);
     Operations::Bind<GiftShellScreen>("GiftShellScreen.ContinueBtn", &GiftShellScreen::ContinueBtn);
     Operations::Bind<NewSkinUnlockedScene>("NewSkinUnlockedScene.TakeIt", &NewSkinUnlockedScene::TakeIt);

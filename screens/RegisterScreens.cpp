@@ -30,8 +30,8 @@ void RegisterScreenTypes() {
     Operations::Bind<HomeScreen>("HomeScreen.StartLongerBtn", &HomeScreen::StartLongerBtn);
     Operations::Bind<FailScreen>("FailScreen.Replay", &FailScreen::Replay);
     Operations::Bind<GameplayScreen>("GameplayScreen.HideSwipeIndicator", &GameplayScreen::HideSwipeIndicator);
-    Operations::Bind<GameplayScreen>("GameplayScreen.ShowObsacleDestroyedMessage",
-                                     &GameplayScreen::ShowObsacleDestroyedMessage);
+    Operations::Bind<GameplayScreen>("GameplayScreen.ShowObstacleDestroyedMessage",
+                                     &GameplayScreen::ShowObstacleDestroyedMessage);
     Operations::Bind<UIManager>("UIManager.LoadHomeScreen", &UIManager::LoadHomeScreen);
     Operations::Bind<UIManager>("UIManager.LoadGameplayScreen", &UIManager::LoadGameplayScreen);
     Operations::Bind<UIManager>("UIManager.LoadLevelFinishStep", &UIManager::LoadLevelFinishStep);

@@ -8,10 +8,11 @@
 namespace tt {
 
 void UIManager::Reflect(Fields<UIManager>& f) {
-    f.Field("HomeScreen", &UIManager::HomeScreen).Field("GameplayScreen", &UIManager::GameplayScreen)
-        .Field("FinishStepScreen", &UIManager::FinishStepScreen)
-        .Field("LevelCompleteScreen", &UIManager::LevelCompleteScreen)
-        .Field("LevelFailScreen", &UIManager::LevelFailScreen).Field("ShellRewardScreen", &UIManager::ShellRewardScreen)
+    f.Field("HomeScreen", &UIManager::homeScreenTemplate).Field("GameplayScreen", &UIManager::gameplayScreenTemplate)
+        .Field("FinishStepScreen", &UIManager::finishStepScreenTemplate)
+        .Field("LevelCompleteScreen", &UIManager::levelCompleteScreenTemplate)
+        .Field("LevelFailScreen", &UIManager::levelFailScreenTemplate)
+        .Field("ShellRewardScreen", &UIManager::shellRewardScreenTemplate)
         .Field("_homeScreen", &UIManager::_homeScreen).Field("_gameplayScreen", &UIManager::_gameplayScreen)
         .Field("_finishStepScreen", &UIManager::_finishStepScreen)
         .Field("_levelCompleteScreen", &UIManager::_levelCompleteScreen)
@@ -25,6 +26,19 @@ void UIManager::Awake() { RegisterLatest(Instance, this); }
 void UIManager::Start() {
     if (GameObject* rig = InputRig.Get()) rig->SetActive(true);
     if (!_homeScreen) LoadHomeScreen();
+    Handle<UIManager> self(this);
+    run_.On(&Run::PhaseChanged, [self](RunPhase now, RunPhase) {
+        if (!self || Instance.Get() != self.Get()) return;
+        switch (now) {
+        case RunPhase::Swimming: self->LoadGameplayScreen(); break;
+        case RunPhase::Won: self->LoadWinScreen(); break;
+        case RunPhase::Failed: self->LoadLoseScreen(); break;
+        default: break;
+        }
+    });
+    run_.On(&Run::CameraTurned, [self] {
+        if (self && Instance.Get() == self.Get()) self->LoadLevelFinishStep();
+    });
 }
 
 void UIManager::Load(const AssetRef<Template>& screen, const char* name, Handle<GameObject>& live, bool rigActive) {
@@ -40,12 +54,12 @@ void UIManager::Load(const AssetRef<Template>& screen, const char* name, Handle<
     live = Instantiate(*screen, gameObject());
 }
 
-void UIManager::LoadHomeScreen() { Load(HomeScreen, "HomeScreen", _homeScreen, true); }
-void UIManager::LoadGameplayScreen() { Load(GameplayScreen, "GameplayScreen", _gameplayScreen, true); }
-void UIManager::LoadLevelFinishStep() { Load(FinishStepScreen, "FinishStepScreen", _finishStepScreen, false); }
-void UIManager::LoadWinScreen() { Load(LevelCompleteScreen, "LevelCompleteScreen", _levelCompleteScreen, false); }
-void UIManager::LoadLoseScreen() { Load(LevelFailScreen, "LevelFailScreen", _levelFailScreen, false); }
-void UIManager::LoadShellRewardScreen() { Load(ShellRewardScreen, "ShellRewardScreen", _shellRewardScreen, false); }
+void UIManager::LoadHomeScreen() { Load(homeScreenTemplate, "HomeScreen", _homeScreen, true); }
+void UIManager::LoadGameplayScreen() { Load(gameplayScreenTemplate, "GameplayScreen", _gameplayScreen, true); }
+void UIManager::LoadLevelFinishStep() { Load(finishStepScreenTemplate, "FinishStepScreen", _finishStepScreen, false); }
+void UIManager::LoadWinScreen() { Load(levelCompleteScreenTemplate, "LevelCompleteScreen", _levelCompleteScreen, false); }
+void UIManager::LoadLoseScreen() { Load(levelFailScreenTemplate, "LevelFailScreen", _levelFailScreen, false); }
+void UIManager::LoadShellRewardScreen() { Load(shellRewardScreenTemplate, "ShellRewardScreen", _shellRewardScreen, false); }
 
 void UIManager::ClearScreen() {
     for (Handle<GameObject>* live :
@@ -60,21 +74,17 @@ void UIManager::ReloadScene() {
     Runtime::LoadScene(Runtime::ActiveBuildIndex());
 }
 
-tt::GameplayScreen* UIManager::LiveHud() const {
+GameplayScreen* UIManager::LiveHud() const {
     GameObject* hud = _gameplayScreen.Get();
-    return hud ? hud->GetComponent<tt::GameplayScreen>() : nullptr;
+    return hud ? hud->GetComponent<GameplayScreen>() : nullptr;
 }
 
 void UIManager::UpdateLevelProgress(float progress) {
-    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateProgress(progress, false);
+    if (GameplayScreen* hud = LiveHud()) hud->UpdateProgress(progress, false);
 }
 
 void UIManager::UpdateRushProgress(float progress) {
-    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateRushProgress(progress, 0.2f);
-}
-
-void UIManager::UpdateScoreLabel(int score) {
-    if (tt::GameplayScreen* hud = LiveHud()) hud->UpdateScore(score);
+    if (Run* run = LevelManager::CurrentRun()) run->ChangeRushMeter(progress);
 }
 
 }  // namespace tt

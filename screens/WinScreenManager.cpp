@@ -1,7 +1,5 @@
 #include "screens/WinScreenManager.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +17,7 @@
 #include "platform/ui/UiTween.h"
 #include "presentation/AudioManager.h"
 #include "progress/CoinManager.h"
+#include "progress/LevelCycle.h"
 #include "progress/PrizesManager.h"
 #include "progress/SaveSystem.h"
 #include "screens/UIManager.h"
@@ -79,28 +78,20 @@ void WinScreenManager::Start() {
     LevelManager* manager = LevelManager::Instance.Get();
     _level = manager ? manager->currentLevel : nullptr;
     if (lvlCompletedLabel) lvlCompletedLabel->text = ReplaceAll(lvlCompletedLabel->text, "%n", std::to_string(n));
+    // The run paid the reward as it was won; the counter shows the balance from before it.
     CoinManager* wallet = CoinManager::Instance.Get();
-    Write(coinsLabel, std::to_string(wallet ? wallet->Coins() : 0));
+    rewardAmount = manager ? manager->run().reward() : 0;
+    Write(coinsLabel, std::to_string(wallet ? wallet->Coins() - rewardAmount : 0));
     if (!manager || !_level) {
         Log::Error("WinScreenManager: no level is being played");
     } else {
-        Write(highScoreLabel, "SCORE: " + std::to_string(manager->score));
-        // A run without pearls is paid as one pearl, as the finish steps' labels show.
-        if (manager->pearlsCollected <= 0) manager->pearlsCollected = 1;
-        // Content keeps rewards small, but the sum is made in 64 bits and held inside int.
-        const long long reward = static_cast<long long>(_level->winReward) +
-                                 2LL * manager->pearlsCollected * static_cast<long long>(manager->rewardMultiplier);
-        rewardAmount = static_cast<int>(std::clamp<long long>(reward, 0, INT_MAX));
+        Write(highScoreLabel, "SCORE: " + std::to_string(manager->run().score()));
         Write(rewardAmountLabel, "+" + std::to_string(rewardAmount));
-        if (wallet) wallet->Earn(rewardAmount);
     }
 
     // The level's place 1..5 in its group; the fifth is the shell level.
-    int p = n % 5;
-    if (p == 0) {
-        isShellRewardLevel = true;
-        p = 5;
-    }
+    const int p = LevelCycle::PlaceInGroup(n);
+    isShellRewardLevel = LevelCycle::IsShellLevel(n);
     if (UIImage* bar = newTailProgressOn.Get()) UiTween::Fill(*bar, p * 0.2f, 1.0f).From(p * 0.2f - 0.2f);
     if (Label* percent = newTailProgressLabel.Get()) {
         Handle<Label> label(percent);
@@ -141,9 +132,10 @@ void WinScreenManager::ContinueButtonClick() {
     // its prize owned, never the level counted without its prize.
     SaveBatch batch;
     const int won = batch.GetInt(SaveSystem::PPK_TEMPLEVEL, 1);
-    SaveSystem::MoveToNextLevel(batch);
+    LevelManager* manager = LevelManager::Instance.Get();
+    SaveSystem::MoveToNextLevel(batch, manager ? manager->DrawTablePosition() : 1);
     if (isShellRewardLevel) PrizesManager::MakePrizeAvailable(won, batch);
-    if (LevelManager* manager = LevelManager::Instance.Get()) manager->SaveScore(batch);
+    if (manager) manager->SaveScore(batch);
     batch.Commit(SaveBatch::OnFailure::KeepInMemory);
     Analytics::LevelUp(SaveSystem::GetCurrentTempLevel());
     AudioManager::ButtonSuccess();
@@ -176,7 +168,7 @@ void WinScreenManager::GetGiftButtonClick() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->LoadShellRewardScreen();
 }
 
-void WinScreenManager::NoThanksGuftButtonClick() {
+void WinScreenManager::NoThanksGiftButtonClick() {
     if (_left) return;
     _left = true;
     Log::Info("No Thanks");

@@ -1,14 +1,14 @@
-// WinScreenManager: the level-complete screen. On its first frame it pays the level's reward
-// (winReward + 2 x pearls x multiplier, pearls counted as at least 1) into the wallet and shows
-// the score, the reward, the level's place in its group of five and the bar towards the group's
+// WinScreenManager: the level-complete screen. On its first frame it shows the reward the run
+// paid as it was won (winReward + 2 x pearls x multiplier, pearls counted as at least 1), the
+// balance from before it, the score, the level's place in its group of five and the bar towards the group's
 // new tail. Its continue button advances the running level, reports the level-up, saves the high
 // score and, after a flight of pearl icons, reloads the game scene or, on a shell level (the
 // fifth of a group), opens the prize scene; the gift buttons open the gift shell screen.
 // Each win screen is left once: after the first press of continue or a gift button the buttons
 // do nothing, so the level cannot advance twice. On a shell level the prize is recorded right
 // after the level advance, so a press or a kill during the flight cannot lose it.
-// Depends on: core, content, tween, ui, services; SaveSystem, CoinManager, LevelManager,
-// PrizesManager, CharacterManager, GameManager, UIManager and AudioManager.
+// Depends on: core, content, tween, ui, services; SaveSystem, LevelCycle, CoinManager, the run of
+// LevelManager, PrizesManager, CharacterManager, GameManager, UIManager and AudioManager.
 #pragma once
 #include <functional>
 #include <vector>
@@ -60,7 +60,7 @@ public:
     // Button operations.
     void ContinueButtonClick();
     void GetGiftButtonClick();
-    void NoThanksGuftButtonClick();
+    void NoThanksGiftButtonClick();
 
     void Start() override;
     void Update() override;

@@ -103,7 +103,7 @@ TEST_F(CharacterManagerTest, UnlockEntriesOutsideTheCatalogueAreSkippedWithALogL
     ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[0].ID, 0);
     EXPECT_EQ(kept[1].ID, 5);
-    EXPECT_FALSE(kept[1].payed) << "entries keep their flags";
+    EXPECT_FALSE(kept[1].paid) << "entries keep their flags";
     EXPECT_EQ(kept[2].ID, 2);
     int skipped = 0;
     for (auto& line : Log::Lines()) skipped += line.text.find("skipping owned hair colour") != std::string::npos;

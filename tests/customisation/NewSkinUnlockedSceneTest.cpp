@@ -13,6 +13,7 @@
 #include "screens/GiftShellScreen.h"
 #include "tests/customisation/CatalogueFixture.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 namespace {
@@ -26,14 +27,7 @@ protected:
         PreferenceStore::SetInt("TEMPLEVEL", won + 1);
         PreferenceStore::SetInt("CURRENT_TAIL_MATERIAL", 0);
         PreferenceStore::SetInt("CURRENT_FIN_MATERIAL", 0);
-        AudioManager* audio = scene().CreateDetached("Audio")->AddComponent<AudioManager>();
-        for (const char* name : {"ButtonSuccess", "CoinsSfx", "Click"}) {
-            Sound s;
-            s.name = name;
-            s.clip = SilentClip();
-            audio->sounds.push_back(s);
-        }
-        scene().AttachDetached(audio->gameObject(), nullptr);
+        GameWorld(scene()).SoundTable({"ButtonSuccess", "CoinsSfx", "Click"});
         scene().CreateObject("Wallet")->AddComponent<CoinManager>();
         MakeCatalogue();
         MakeModel();

@@ -128,7 +128,7 @@ TEST_F(ShopManagerTest, FirstOpeningOnAFreshInstall) {
     ASSERT_TRUE(owned);
     ASSERT_EQ(owned->patterns.size(), 1u);
     EXPECT_EQ(owned->patterns[0].ID, 0);
-    EXPECT_TRUE(owned->patterns[0].payed);
+    EXPECT_TRUE(owned->patterns[0].paid);
     auto [items, empty] = Layout(PatternGrid());
     EXPECT_EQ(items, std::vector<std::string>{"pattern 0"});
     EXPECT_EQ(empty, 13);
@@ -232,8 +232,8 @@ TEST_F(ShopManagerTest, FirstHairTabListsEveryColourAndAddsTheMissingOnesUnpaid)
     EXPECT_EQ(empty, 8);
     const UnlockedHairMaterials file = HairFile();
     ASSERT_EQ(file.patterns.size(), 6u);
-    EXPECT_TRUE(file.patterns[0].payed);  // the prize
-    EXPECT_FALSE(file.patterns[2].payed);  // colour 1, offered for its price
+    EXPECT_TRUE(file.patterns[0].paid);  // the prize
+    EXPECT_FALSE(file.patterns[2].paid);  // colour 1, offered for its price
     EXPECT_EQ(MarkedAt(HairGrid()), std::vector<int>{1}) << "colour 0 is the selection";
     auto price = [&](int i) {
         GameObject* tag = Buttons(HairGrid())[static_cast<size_t>(i)]->GetChild(2);
@@ -256,9 +256,9 @@ TEST_F(ShopManagerTest, AFreshHairFileOwnsTheFirstColour) {
     const UnlockedHairMaterials file = HairFile();
     ASSERT_EQ(file.patterns.size(), 3u);
     EXPECT_EQ(file.patterns[0].ID, 0);
-    EXPECT_TRUE(file.patterns[0].payed);
-    EXPECT_FALSE(file.patterns[1].payed);
-    EXPECT_FALSE(file.patterns[2].payed);
+    EXPECT_TRUE(file.patterns[0].paid);
+    EXPECT_FALSE(file.patterns[1].paid);
+    EXPECT_FALSE(file.patterns[2].paid);
 }
 
 TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
@@ -288,7 +288,7 @@ TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
         if (c.buys) {
             EXPECT_EQ(wallet->Coins(), 0);
             EXPECT_EQ(shop->coinsLabel->text, "0");
-            EXPECT_TRUE(entry.payed);
+            EXPECT_TRUE(entry.paid);
             EXPECT_EQ(manager->GetCurrentHairMaterial()->ID, 3);
             EXPECT_EQ(Dress()[0], "hair 3");
             EXPECT_EQ(MarkedAt(HairGrid()), std::vector<int>{1}) << "rebuilt with the bought colour marked";
@@ -297,7 +297,7 @@ TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
             EXPECT_EQ(Toast::color(), ToastColor::Green);
         } else {
             EXPECT_EQ(wallet->Coins(), 299);
-            EXPECT_FALSE(entry.payed);
+            EXPECT_FALSE(entry.paid);
             EXPECT_EQ(manager->GetCurrentHairMaterial()->ID, 0);
             EXPECT_EQ(Dress()[0], "start Hair");
             EXPECT_EQ(MarkedAt(HairGrid()), std::vector<int>{0});
@@ -360,7 +360,7 @@ TEST_F(ShopManagerTest, AHairPurchaseThatCannotBeSavedIsRefused) {
         EXPECT_EQ(PreferenceStore::GetInt(CoinManager::PPK_COINS, -1), 300) << "the saved wallet is untouched";
         if (std::optional<UnlockedHairMaterials> file = SaveData::ReadUnlockedHairMaterialsFromJson()) {
             for (const auto& entry : file->patterns) {
-                EXPECT_FALSE(entry.ID == 3 && entry.payed) << "not owned after a restart";
+                EXPECT_FALSE(entry.ID == 3 && entry.paid) << "not owned after a restart";
             }
         }
         fs::remove(dataDir / "blocker");

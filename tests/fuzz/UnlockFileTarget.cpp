@@ -27,13 +27,13 @@ std::string Describe(const std::optional<UnlockedPatterns>& record) { return rec
 // What a sound file reads as: one entry per ID at the place of its first, paid (or watched) if
 // any of its entries is.
 UnlockedPatterns Folded(UnlockedPatterns record) {
-    std::vector<TailPatternShopData> folded;
-    for (const TailPatternShopData& entry : record.patterns) {
+    std::vector<UnlockEntry> folded;
+    for (const UnlockEntry& entry : record.patterns) {
         auto same = std::find_if(folded.begin(), folded.end(), [&](auto& e) { return e.ID == entry.ID; });
         if (same == folded.end()) {
             folded.push_back(entry);
         } else {
-            same->payed = same->payed || entry.payed;
+            same->paid = same->paid || entry.paid;
             same->watchVideo = same->watchVideo || entry.watchVideo;
         }
     }
@@ -81,7 +81,7 @@ int UnlockFile(const uint8_t* data, size_t size) {
     SaveData::AddAvailablePattern(kAddedId, true);
     std::optional<UnlockedPatterns> after = SaveData::ReadUnlockedPatternsFromJson();
     FUZZ_CHECK(after.has_value(), "nothing read after an add");
-    std::vector<TailPatternShopData> expected = read ? read->patterns : std::vector<TailPatternShopData>{};
+    std::vector<UnlockEntry> expected = read ? read->patterns : std::vector<UnlockEntry>{};
     auto added = std::find_if(expected.begin(), expected.end(), [](auto& e) { return e.ID == kAddedId; });
     if (added == expected.end()) expected.push_back({kAddedId, true, false});
     else *added = {kAddedId, true, false};

@@ -32,7 +32,6 @@ TEST_F(LevelManagerTest, FirstLaunchReportsOneLevelUp) {
     Build();
     Frames(1);
     EXPECT_EQ(Events(), (std::vector<std::string>{"setup", "level_up"}));
-    EXPECT_EQ(manager->mermaidController.Get(), mermaid);
     ui->ReloadScene();
     Frames(2);
     EXPECT_EQ(Events(), (std::vector<std::string>{"setup", "level_up", "setup"})) << "later loads send none";
@@ -72,8 +71,9 @@ TEST_F(LevelManagerTest, StartCompleteAndFail) {
 TEST_F(LevelManagerTest, ScoreAndPearlsReachTheHudWhileItIsLive) {
     Build();
     Frames(1);
-    manager->EditScore(12);  // no HUD yet: only the score
+    manager->run().SetTail(1.25f);  // no HUD yet: only the score
     EXPECT_EQ(manager->GetScore(), 12);
+    EXPECT_EQ(manager->score, 12) << "the dump's copy follows";
     manager->LevelStart();
     Frames(1);
     GameplayScreen* hud = GameplayScreen::Live();
@@ -82,10 +82,11 @@ TEST_F(LevelManagerTest, ScoreAndPearlsReachTheHudWhileItIsLive) {
     tail->SetLengthMultiplier(1.0f);
     mermaid->ChangeTailLength(-0.35f);  // 0.65 shows 6
     EXPECT_EQ(hud->ScoreLabel->text, "6");
-    manager->AddScore(4);
-    EXPECT_EQ(hud->ScoreLabel->text, "10");
-    manager->AddPearls(1);
+    manager->run().AddPearl(glm::vec3(0.0f));
+    EXPECT_EQ(manager->run().pearls(), 1) << "counted as taken";
     EXPECT_EQ(manager->pearlsCollected, 1);
+    EXPECT_EQ(hud->PearlsLabel->text, "0") << "the counter counts it as its icon lands";
+    Seconds(0.7f);
     EXPECT_EQ(hud->PearlsLabel->text, "1");
 }
 

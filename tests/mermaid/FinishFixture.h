@@ -26,7 +26,7 @@ protected:
         idle->loop = true;
         player->AddClip(idle);
         bubbles = scene().CreateObject("Bubbles", mermaid->gameObject());
-        mermaid->bubblesPartiles = bubbles;
+        mermaid->bubbleParticles = bubbles;
         segment = scene().CreateObject("Segment", tail->gameObject()->GetChild(0))->AddComponent<MeshRenderer>();
         segment->skinned = true;
         level.winReward = 100;

@@ -4,12 +4,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "mermaid/RegisterFinish.h"
+#include "game/RegisterGame.h"
 #include "platform/content/Template.h"
 #include "platform/core/Euler.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RegisterRender.h"
-#include "platform/ui/RegisterUi.h"
 #include "presentation/FinishCameraController.h"
 
 namespace tt::test {
@@ -91,11 +89,12 @@ TEST_F(FinishTest, TheResultFollowsTheRewardMultiplier) {
         int multiplier;
         const char* event;
     } cases[] = {{0, "mission_failed"}, {1, "mission_complete"}, {4, "mission_complete"}};
-    BuildFinish();
-    Frames(1);
     for (const auto& c : cases) {
+        ReloadEmpty();
+        BuildFinish();
+        Frames(1);
         Journal::Clear();
-        manager->rewardMultiplier = c.multiplier;
+        manager->run().SetMultiplier(c.multiplier);
         mermaid->TailFinishedCalculation();
         ASSERT_EQ(Journal::Channel("analytics").size(), 1u);
         EXPECT_EQ(Journal::Channel("analytics")[0]["event"], c.event) << "multiplier " << c.multiplier;
@@ -142,10 +141,10 @@ TEST_F(FinishTest, StepsAreLabelledWithTheRewardTheyPay) {
         ReloadEmpty();
         BuildFinish();
         Frames(1);
-        manager->pearlsCollected = c.pearls;
+        for (int i = 0; i < c.pearls; ++i) manager->run().AddPearl(glm::vec3(0.0f));
         ending->Activate();
-        EXPECT_EQ(Label(c.step), c.label);
-        EXPECT_EQ(manager->pearlsCollected, std::max(c.pearls, 1)) << "no pearl counts as one";
+        EXPECT_EQ(Label(c.step), c.label) << "no pearl is paid as one";
+        EXPECT_EQ(manager->pearlsCollected, c.pearls) << "the run's count stays what she took";
         ASSERT_EQ(ending->originMaterials.size(), static_cast<size_t>(kSteps));
         for (int k = 0; k < kSteps; ++k) EXPECT_EQ(ending->originMaterials[k].get(), StepMaterial(k));
     }
@@ -194,10 +193,7 @@ class FinishContentTest : public FinishFixture {
 protected:
     void SetUp() override {
         FinishFixture::SetUp();
-        RegisterTemplateLoader();
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterFinishTypes();
+        RegisterEverything();  // the finish templates hold cameras and screens as well
         Assets::SetRoot(TT_SOURCE_DIR "/assets");
     }
     GameObject* Load(const std::string& file) { return Instantiate(*Assets::Load<Template>(file), nullptr); }

@@ -43,7 +43,7 @@ TEST(MermaidContentTest, AuthoredFieldsAreReadByName) {
     EXPECT_EQ(m->mermaidModel.Get(), o->Find("Model"));
     EXPECT_EQ(m->tailCountPos.Get(), o->Find("TailCount"));
     EXPECT_EQ(m->FinishTarget.Get(), o->Find("Model/Tail"));
-    EXPECT_EQ(m->bubblesPartiles.Get(), o->Find("Bubbles"));
+    EXPECT_EQ(m->bubbleParticles.Get(), o->Find("Bubbles"));
     EXPECT_EQ(m->armsRig.Get(), o->Find("Model")->GetComponent<ArmRig>());
 }
 

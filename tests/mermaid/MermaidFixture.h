@@ -21,6 +21,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "presentation/AudioManager.h"
 #include "tests/support/GameTestScene.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 
@@ -42,20 +43,10 @@ protected:
 
     // Builds the scene; `withLevel` false leaves out the level root and its path.
     void Build(const std::vector<glm::vec3>& points = kStraightPath, bool withLevel = true) {
-        GameObject* audio = scene().CreateDetached("Audio");
-        Sound fever;
-        fever.name = "FeverMode";
-        fever.clip.path = "fever.wav";
-        auto clip = std::make_shared<AudioClip>();
-        clip->sampleRate = 1000;
-        clip->channels = 1;
-        clip->samples.assign(1000, 0);
-        fever.clip.asset = clip;
-        audio->AddComponent<AudioManager>()->sounds.push_back(fever);
-        scene().AttachDetached(audio, nullptr);
-
+        GameWorld world(scene());
+        world.SoundTable({"FeverMode"}, GameWorld::SilentClip(1000)).LevelManager();
+        manager = world.levels;
         path = nullptr;
-        manager = scene().CreateObject("LevelManager")->AddComponent<LevelManager>();
         if (withLevel) {
             GameObject* level = scene().CreateObject("Level");
             GameObject* pathObject = scene().CreateObject("Path", level);

@@ -106,7 +106,7 @@ TEST_F(MermaidTailTest, PickupsAlongThePath) {
     EXPECT_FLOAT_EQ(tail->LengthMultiplier(), 1.1f);
     EXPECT_EQ(manager->score, 11);
     EXPECT_FALSE(pearl) << "the pearl is taken";
-    EXPECT_EQ(manager->pearlsCollected, 0) << "a pearl counts only when its icon reaches the HUD";
+    EXPECT_EQ(manager->pearlsCollected, 1) << "a pearl counts as she takes it, with no HUD to show it";
     EXPECT_TRUE(hoop) << "a hoop stays";
     EXPECT_TRUE(other);
     EXPECT_FLOAT_EQ(follower->speed, 18.0f);

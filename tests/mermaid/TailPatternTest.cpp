@@ -5,6 +5,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progress/SaveData.h"
 #include "progress/SaveSystem.h"
@@ -74,7 +75,9 @@ TEST_F(TailPatternTest, WithoutOwnedPatternsOrOnOtherLevelsPickupsCarryTheSelect
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SaveData::ClearUnlockedPatterns();
+        ReloadEmpty();  // each case a level of its own
+        catalogue = MakeCatalogue(scene());
+        DataDirectory::Delete(SaveData::UnlockedPatternsFilePath);
         c.file();
         PreferenceStore::SetInt(SaveSystem::PPK_TEMPLEVEL, c.level);
         catalogue->SetCurrentTailPattern(4);
@@ -83,6 +86,19 @@ TEST_F(TailPatternTest, WithoutOwnedPatternsOrOnOtherLevelsPickupsCarryTheSelect
             EXPECT_EQ(Look(p), "pickup 4");
         }
     }
+}
+
+// The pattern file is read once per level: later pickups of the same level draw from that read,
+// and the next level reads it again.
+TEST_F(TailPatternTest, TheOwnedPatternsAreReadOncePerLevel) {
+    PreferenceStore::SetInt(SaveSystem::PPK_TEMPLEVEL, 6);
+    SaveData::AddAvailablePattern(3, true);
+    for (TailPickup* p : Pickups(3)) EXPECT_EQ(p->customPattern->ID, 3);
+    SaveData::SaveUnlockedPatternsToJson({0, {{8, true, false}}});
+    for (TailPickup* p : Pickups(3)) EXPECT_EQ(p->customPattern->ID, 3) << "the same level: no new read";
+    ReloadEmpty();
+    catalogue = MakeCatalogue(scene());
+    for (TailPickup* p : Pickups(3)) EXPECT_EQ(p->customPattern->ID, 8) << "the next level reads the file again";
 }
 
 TEST_F(TailPatternTest, APatternWithoutAPickupLookLeavesThePickupsOwn) {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "mermaid/MermaidController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Euler.h"
@@ -16,6 +17,7 @@
 #include "presentation/FinishCameraController.h"
 #include "presentation/UnderwaterEffect.h"
 #include "tests/support/GameTestScene.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 namespace {
@@ -23,13 +25,15 @@ namespace {
 constexpr float kSurface = 10.0f;  // the water surface of the test scene
 
 // A play camera with its brain, underwater effect and controller; a live virtual camera; the
-// follow point; the scene lights; and a bare mermaid whose model the camera tracks.
+// follow point; the scene lights; a level manager for the run the camera reports to; and a bare
+// mermaid whose model the camera tracks.
 class CameraControllerTest : public GameTestScene {
 protected:
     void SetUp() override {
         GameTestScene::SetUp();
         RenderSettings::Reset();
-        scene().CreateObject("Game")->AddComponent<GameManager>();
+        GameWorld world(scene());
+        levels = world.GameManager().LevelManager().levels;
 
         GameObject* body = scene().CreateObject("Mermaid");
         model = scene().CreateObject("Model", body);
@@ -84,6 +88,7 @@ protected:
 
     GameObject* model = nullptr;
     GameObject* finishTarget = nullptr;
+    LevelManager* levels = nullptr;
     MermaidController* mermaid = nullptr;
     AnimationPlayer* player = nullptr;
     VirtualCamera* vcam = nullptr;
@@ -200,6 +205,8 @@ TEST_F(CameraControllerTest, WithoutFloatingParticlesOnlyTheCameraChanges) {
 }
 
 TEST_F(CameraControllerTest, FinishTurnThenTailFollow) {
+    int turns = 0;
+    levels->run().CameraTurned.Subscribe([&turns] { ++turns; });
     Frames(1);
     controller->ChangeToEndingCamera();
     EXPECT_TRUE(controller->isEndingSceneCam);
@@ -221,7 +228,8 @@ TEST_F(CameraControllerTest, FinishTurnThenTailFollow) {
     EXPECT_NEAR(target->position().y, turnedAt.y - 0.5f, 1e-4f) << "sinks by half a unit";
     EXPECT_NEAR(target->position().x, turnedAt.x, 1e-4f) << "and no longer tracks her";
     Seconds(1.0f);
-    EXPECT_TRUE(player->IsPlaying("SitOnRockIdle")) << "the seated idle was queued at the end of the turn";
+    EXPECT_EQ(turns, 1) << "the camera reports its turn once, to the run";
+    EXPECT_TRUE(player->IsPlaying("SitOnRockIdle")) << "the mermaid queued her seated idle on the report";
 
     GameObject* tailEnd = scene().CreateObject("TailEnd");
     tailEnd->SetPosition(target->position() + glm::vec3(0, -3, -4));  // 5 units away

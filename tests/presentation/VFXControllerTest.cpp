@@ -15,6 +15,7 @@
 #include "presentation/AudioManager.h"
 #include "progress/SaveSystem.h"
 #include "tests/support/GameTestScene.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 namespace {
@@ -27,16 +28,9 @@ protected:
         RegisterRenderTypes();
         Assets::SetRoot(std::filesystem::path(TT_SOURCE_DIR) / "assets");
         Haptics::SetEnabled(true);
-        auto* audio = scene().CreateDetached("Audio")->AddComponent<AudioManager>();
-        for (const char* name : {"TailPickup", "CoinPickup", "BoostPickup", "TargetDestroyed"}) {
-            Sound s;
-            s.name = name;
-            s.clip = SilentClip();
-            audio->sounds.push_back(s);
-        }
-        scene().AttachDetached(audio->gameObject(), nullptr);
-        scene().CreateObject("Game")->AddComponent<GameManager>();
-        vfx = scene().CreateObject("VFX")->AddComponent<VFXController>();
+        GameWorld world(scene());
+        world.SoundTable({"TailPickup", "CoinPickup", "BoostPickup", "TargetDestroyed"}).GameManager().Vfx();
+        vfx = world.vfx;
         vfx->pearlPickupFX = Assets::Load<Template>("templates/fx/PearlPickup.json");
         vfx->hoopPickupFX = Assets::Load<Template>("templates/fx/HoopPickup.json");
         vfx->fishNetDestroyedFX = Assets::Load<Template>("templates/obstacles/net_destroyed_fx.json");

@@ -28,18 +28,11 @@ TEST_F(CoinManagerTest, FreshInstallStartsWithInitialCoinsAndStoresNothingUntilA
     EXPECT_EQ(CoinManager::Instance.Get(), w);
     EXPECT_EQ(w->Coins(), 150);
     EXPECT_FALSE(PreferenceStore::HasKey("COINS"));
-    std::vector<int> seen;
-    int token = CoinManager::SubscribeCoinsUpdated([&](int balance) {
-        seen.push_back(balance);
-        EXPECT_EQ(PreferenceStore::GetInt("COINS", -1), balance) << "the store is written before the event";
-    });
     w->AddCoins(0);
     EXPECT_EQ(PreferenceStore::GetInt("COINS", -1), 150) << "AddCoins(0) still stores";
     w->RemoveCoins(200);
     EXPECT_EQ(w->Coins(), -50) << "the wallet puts no floor under the balance";
-    CoinManager::UnsubscribeCoinsUpdated(token);
-    w->AddCoins(1);
-    EXPECT_EQ(seen, (std::vector<int>{150, -50}));
+    EXPECT_EQ(PreferenceStore::GetInt("COINS", -1), -50) << "every change is stored at once";
 }
 
 TEST_F(CoinManagerTest, SecondWalletStaysUnregisteredAndTheNextSceneReloads) {

@@ -20,7 +20,7 @@ TEST_F(PrizesManagerTest, EveryFifthLevelUpToFiftyAwardsTheNextPattern) {
             EXPECT_EQ(p->level, lvl);
             EXPECT_EQ(p->type, PrizeType::Pattern);
             EXPECT_EQ(p->ID, lvl / 5) << "5 gives pattern 1, 50 gives pattern 10";
-            EXPECT_TRUE(p->payed);
+            EXPECT_TRUE(p->paid);
             EXPECT_FALSE(p->watchVideo);
         } else {
             EXPECT_EQ(p, std::nullopt) << "0, 7 and 55 have no prize";

@@ -118,21 +118,10 @@ TEST_F(SaveDataTest, AddingAppendsOrReplacesTheFlagsInPlace) {
     }
     SaveData::AddAvailablePattern(7, true, false);
     SaveData::AddAvailablePattern(7);  // the default flags: unpaid, no video
-    EXPECT_EQ(SaveData::ReadUnlockedPatternsFromJson()->patterns[2].payed, false);
+    EXPECT_EQ(SaveData::ReadUnlockedPatternsFromJson()->patterns[2].paid, false);
     SaveData::AddAvailableHairMaterial(7, true, true);
     SaveData::AddAvailableHairMaterial(7);
     EXPECT_EQ(SaveData::ReadUnlockedHairMaterialsFromJson()->patterns[2].watchVideo, false);
-}
-
-TEST_F(SaveDataTest, ClearingRemovesOnlyThePatternFile) {
-    SaveData::ClearUnlockedPatterns();  // absent: nothing happens
-    EXPECT_TRUE(Listing().empty());
-    SaveData::AddAvailablePattern(0, true, false);
-    SaveData::AddAvailableHairMaterial(2, true, false);
-    const auto hairs = Text("UnlockedHairMaterials.json");
-    SaveData::ClearUnlockedPatterns();
-    EXPECT_EQ(SaveData::ReadUnlockedPatternsFromJson(), std::nullopt);
-    EXPECT_EQ(Text("UnlockedHairMaterials.json"), hairs);
 }
 
 TEST_F(SaveDataTest, ADamagedFileIsSetAsideAndWhatCanBeReadIsKept) {

@@ -5,10 +5,10 @@
 #include <climits>
 #include <set>
 
-#include "game/LevelManager.h"
 #include "platform/core/Random.h"
 #include "platform/services/Haptics.h"
 #include "progress/CoinManager.h"
+#include "progress/Purchases.h"
 #include "tests/support/GameTestScene.h"
 
 namespace tt::test {
@@ -18,30 +18,26 @@ class SaveSystemTest : public GameTestScene {
 protected:
     // A level table of `rows` rows; the rows listed in `bonus` (1-based) are bonus levels.
     void MakeTable(int rows, std::set<int> bonus) {
-        auto* m = scene().CreateDetached("Levels")->AddComponent<LevelManager>();
-        for (int k = 1; k <= rows; ++k) {
-            auto t = std::make_shared<Template>();
-            t->file = "level" + std::to_string(k) + ".json";
-            t->object = Json::parse(R"({"name":"L","components":[{"type":"LevelPrefab","isBonusLevel":)" +
-                                    std::string(bonus.count(k) ? "true" : "false") + "}]}");
-            Level row;
-            row.prefab = AssetRef<Template>{t->file, t};
-            m->Levels.push_back(row);
-        }
-        scene().AttachDetached(m->gameObject(), nullptr);  // no container: nothing is built
+        tableSize = rows;
+        bonusRows = std::move(bonus);
+    }
+    int Pick() {
+        return SaveSystem::GetCurrentLevel(tableSize, [this](int position) { return bonusRows.count(position) > 0; });
     }
     std::set<int> Draws(int temp, int times = 200) {
         PreferenceStore::SetInt("TEMPLEVEL", temp);
         std::set<int> seen;
-        for (int i = 0; i < times; ++i) seen.insert(SaveSystem::GetCurrentLevel());
+        for (int i = 0; i < times; ++i) seen.insert(Pick());
         return seen;
     }
+    int tableSize = 0;
+    std::set<int> bonusRows;
 };
 
 TEST_F(SaveSystemTest, FreshInstallReads) {
     EXPECT_EQ(SaveSystem::GetCurrentTempLevel(), 1);
     MakeTable(3, {});
-    EXPECT_EQ(SaveSystem::GetCurrentLevel(), 1);
+    EXPECT_EQ(Pick(), 1);
     EXPECT_EQ(SaveSystem::GetHighScore(), 0);
     EXPECT_TRUE(SaveSystem::GetVibration());
     EXPECT_TRUE(SaveSystem::IsFirstLaunch());
@@ -85,7 +81,7 @@ TEST_F(SaveSystemTest, RunningLevelNumbersStopAtTheLargestInt) {
     MakeTable(10, {2});
     PreferenceStore::SetInt("TEMPLEVEL", INT_MAX);
     PreferenceStore::SetInt("HIGH_LEVEL", INT_MAX);
-    SaveSystem::MoveToNextLevel();
+    SaveSystem::MoveToNextLevel(Pick());
     EXPECT_EQ(PreferenceStore::GetInt("TEMPLEVEL"), INT_MAX);
     EXPECT_EQ(PreferenceStore::GetInt("HIGH_LEVEL"), INT_MAX);
     EXPECT_GE(PreferenceStore::GetInt("LEVEL"), 2);
@@ -97,12 +93,12 @@ TEST_F(SaveSystemTest, RunningLevelNumbersStopAtTheLargestInt) {
 TEST_F(SaveSystemTest, MoveToNextLevelAndHighScore) {
     MakeTable(10, {2});
     PreferenceStore::SetInt("TEMPLEVEL", 4);
-    EXPECT_EQ(SaveSystem::MoveToNextLevel(), 5);
+    EXPECT_EQ(SaveSystem::MoveToNextLevel(Pick()), 5);
     EXPECT_EQ(PreferenceStore::GetInt("TEMPLEVEL"), 5);
     EXPECT_EQ(PreferenceStore::GetInt("LEVEL"), 5);
     EXPECT_EQ(PreferenceStore::GetInt("HIGH_LEVEL"), 5);
     PreferenceStore::SetInt("HIGH_LEVEL", 9);
-    SaveSystem::MoveToNextLevel();
+    SaveSystem::MoveToNextLevel(Pick());
     EXPECT_EQ(PreferenceStore::GetInt("HIGH_LEVEL"), 9) << "only raised, never lowered";
 
     SaveSystem::SetHighScore(16);
@@ -112,8 +108,6 @@ TEST_F(SaveSystemTest, MoveToNextLevelAndHighScore) {
     SaveSystem::SetHighScore(16);
     SaveSystem::SetHighScore(3);
     EXPECT_EQ(PreferenceStore::All().size(), 1u) << "an equal or lower score writes nothing";
-    EXPECT_EQ(SaveSystem::ResetLevels(), 1);
-    EXPECT_EQ(PreferenceStore::GetInt("LEVEL"), 1);
 }
 
 TEST_F(SaveSystemTest, VibrationIsAppliedOnTheFirstFrame) {
@@ -142,7 +136,7 @@ TEST_F(UpgradeTest, StrengthPricesFromAFreshInstall) {
     std::vector<int> paid;
     for (int i = 0; i < 7; ++i) {
         int before = wallet->Coins();
-        ASSERT_TRUE(SaveSystem::Upgrade("strength"));
+        ASSERT_TRUE(Purchases::UpgradeStrength());
         paid.push_back(before - wallet->Coins());
     }
     EXPECT_EQ(paid, (std::vector<int>{200, 230, 275, 335, 410, 500, 605}));
@@ -153,38 +147,19 @@ TEST_F(UpgradeTest, StrengthPricesFromAFreshInstall) {
 TEST_F(UpgradeTest, ExactBalanceAndOneShort) {
     CoinManager* wallet = Wallet(199);
     EXPECT_FALSE(SaveSystem::CheckUpgradeCost());
-    EXPECT_FALSE(SaveSystem::Upgrade("strength"));
+    EXPECT_FALSE(Purchases::UpgradeStrength());
     EXPECT_EQ(wallet->Coins(), 199);
     EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
     EXPECT_FALSE(PreferenceStore::HasKey("STRENGTH_LVL_COST")) << "nothing written";
     wallet->AddCoins(1);
-    EXPECT_TRUE(SaveSystem::Upgrade("strength"));
+    EXPECT_TRUE(Purchases::UpgradeStrength());
     EXPECT_EQ(wallet->Coins(), 0);
     EXPECT_EQ(SaveSystem::GetStrengthLvl(), 2);
-    EXPECT_EQ(SaveSystem::GetUpgradeCost("anything"), 230) << "one price whatever the type";
-}
-
-TEST_F(UpgradeTest, AnOtherTypeOnlyChecksThePrice) {
-    CoinManager* wallet = Wallet(500);
-    EXPECT_TRUE(SaveSystem::Upgrade("pearl"));
-    EXPECT_EQ(wallet->Coins(), 500);
-    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
-    EXPECT_EQ(SaveSystem::GetUpgradeCost(), 200);
-    wallet->RemoveCoins(301);
-    EXPECT_FALSE(SaveSystem::Upgrade("pearl"));
-}
-
-TEST_F(UpgradeTest, RemoveStrengthLvlNeverGoesBelowOne) {
-    SaveSystem::AddStrengthLvl(2);
-    SaveSystem::RemoveStrengthLvl(5);
-    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 3) << "not clamped to 1: unchanged";
-    SaveSystem::RemoveStrengthLvl(2);
-    EXPECT_EQ(SaveSystem::GetStrengthLvl(), 1);
+    EXPECT_EQ(SaveSystem::GetUpgradeCost(), 230);
 }
 
 TEST_F(UpgradeTest, StartLongerNumbers) {
-    EXPECT_EQ(SaveSystem::GetStartLongCost(), 250);
-    EXPECT_EQ(SaveSystem::START_LONG_INCREASE_COST, 50);
+    EXPECT_EQ(SaveSystem::START_LONG_UPGRADE_COST, 250);
     EXPECT_EQ(SaveSystem::START_LONG_MAX_TIMES, 2);
     EXPECT_FALSE(SaveSystem::CheckStartLongCost()) << "no wallet in the scene";
     CoinManager* wallet = Wallet(249);

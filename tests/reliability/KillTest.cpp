@@ -43,7 +43,7 @@ void WriteStep(int life, int step) {
 template <class Record> void Add(Record& record, int id, bool payed) {
     for (auto& entry : record.patterns) {
         if (entry.ID == id) {
-            entry.payed = payed;
+            entry.paid = payed;
             entry.watchVideo = false;
             return;
         }

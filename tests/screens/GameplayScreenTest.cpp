@@ -122,11 +122,14 @@ TEST_F(GameplayScreenTest, TwoHoopsCloseTogetherNearAFullMeterStartRushOnce) {
     EXPECT_TRUE(BackToNormalColour()) << "no second flash left running";
 }
 
+// A pearl counts for the run as she takes it; the counter counts it as its icon lands, or at
+// once when every icon is in flight (such a pearl was once lost).
 TEST_F(GameplayScreenTest, PearlIconsFlyFromThePoolAndLand) {
     GameObject* pool = hud->pearlsIconsSet.Get();
     const size_t n = pool->childCount();
     ASSERT_GE(n, 12u);
-    for (size_t i = 0; i <= n; ++i) hud->PearlPickedup({2, 3, 0});  // the (n+1)-th finds no free icon
+    for (size_t i = 0; i <= n; ++i) manager->run().AddPearl({2, 3, 0});  // the (n+1)-th finds no free icon
+    EXPECT_EQ(manager->run().pearls(), static_cast<int>(n + 1));
     std::set<GameObject*> flying;
     for (size_t i = 0; i < n; ++i)
         if (pool->GetChild(i)->activeSelf()) flying.insert(pool->GetChild(i));
@@ -134,10 +137,10 @@ TEST_F(GameplayScreenTest, PearlIconsFlyFromThePoolAndLand) {
     EXPECT_NEAR(glm::distance(ScreenPoint(pool->GetChild(0)), glm::vec2(120, 230)), 0.0f, 0.01f)
         << "an icon starts at the pearl's screen point";
     Seconds(0.3f);
-    EXPECT_EQ(hud->PearlsLabel->text, "120") << "a pearl counts when its icon lands";
+    EXPECT_EQ(hud->PearlsLabel->text, "121") << "only the pearl without an icon is counted yet";
     Seconds(0.35f);
-    EXPECT_EQ(hud->PearlsLabel->text, std::to_string(120 + n));
-    EXPECT_EQ(manager->pearlsCollected, static_cast<int>(n));
+    EXPECT_EQ(hud->PearlsLabel->text, std::to_string(120 + n + 1));
+    EXPECT_EQ(manager->pearlsCollected, static_cast<int>(n + 1));
     EXPECT_EQ(wallet->Coins(), 120) << "the wallet does not change during the run";
     for (size_t i = 0; i < n; ++i) EXPECT_FALSE(pool->GetChild(i)->activeSelf()) << "back in the pool";
     hud->PearlPickedup({0, 0, 0});
@@ -153,7 +156,7 @@ TEST_F(GameplayScreenTest, TailNumberFollowsTheMermaid) {
     Seconds(10.0f);
     EXPECT_NEAR(ScreenPoint(number).x, 410.0f, 1.0f);
     hud->HideTailNumber();
-    manager->EditScore(25);
+    manager->run().SetTail(2.5f);
     EXPECT_FALSE(number->activeSelf());
     EXPECT_EQ(hud->ScoreLabel->text, "25") << "still rewritten, just not shown";
 }
@@ -172,7 +175,7 @@ TEST_F(GameplayScreenTest, LevelBarAtOnceOrAnimated) {
 
 TEST_F(GameplayScreenTest, PraiseWordShowsAndGoes) {
     const std::set<std::string> words{"PERFECT", "AWESOME", "COOL!", "NICE", "WELL DONE!"};
-    hud->ShowObsacleDestroyedMessage();
+    hud->ShowObstacleDestroyedMessage();
     EXPECT_TRUE(Shown(hud->ScreenMessageLabel));
     EXPECT_EQ(words.count(hud->ScreenMessageLabel->text), 1u) << hud->ScreenMessageLabel->text;
     Seconds(1.5f);
@@ -184,14 +187,14 @@ TEST_F(GameplayScreenTest, CallsThroughAStaleInstanceDoNothing) {
     hud->PearlPickedup({0, 0, 0});
     manager->LevelFailed();  // the fail screen replaces the HUD at the end of this frame
     EXPECT_EQ(GameplayScreen::Live(), nullptr) << "a HUD on its way out is not live";
-    manager->AddPearls(1);
+    manager->run().AddPearl({0, 0, 0});
     EXPECT_EQ(counter->text, "120");
     Frames(1);
     EXPECT_FALSE(GameplayScreen::Instance);
-    manager->AddPearls(1);
-    ui->UpdateScoreLabel(3);
+    manager->run().AddPearl({0, 0, 0});
+    manager->run().SetTail(0.3f);
     Seconds(1.0f);  // the icon's flight went with the HUD
-    EXPECT_EQ(manager->pearlsCollected, 2);
+    EXPECT_EQ(manager->pearlsCollected, 2) << "the run counts what she took, shown or not";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // ScreensFixture: the game scene cut down to what the screens meet: a canvas with the screen
 // manager and the shipped screen templates, the touch-input rig, a wallet, a sound table, the
-// game manager, the level manager with a one-row level table, and a bare mermaid with a tail.
+// game manager, the level manager with a one-row level table (all from GameWorld), and a bare
+// mermaid with a tail.
 // The scene builder rebuilds the same scene on every load, so reloads can be followed.
 #pragma once
 #include <memory>
@@ -22,6 +23,7 @@
 #include "progress/SaveSystem.h"
 #include "screens/UIManager.h"
 #include "tests/support/GameTestScene.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 
@@ -44,33 +46,12 @@ protected:
 
     // Fills the active scene; the objects get their first frame with the next frame.
     void Build() {
-        AudioManager* audio = scene().CreateDetached("Audio")->AddComponent<AudioManager>();
-        for (const std::string& name : AudioManager::NamesTheGamePlays()) {
-            Sound s;
-            s.name = name;
-            s.clip = SilentClip();
-            audio->sounds.push_back(s);
-        }
-        scene().AttachDetached(audio->gameObject(), nullptr);
-        scene().CreateObject("Game")->AddComponent<GameManager>();
-        wallet = scene().CreateObject("Wallet")->AddComponent<CoinManager>();
-        wallet->initialCoins = initialCoins;
-        wallet->Load();
-        scene().CreateObject("Save")->AddComponent<SaveSystem>();
-        vfx = scene().CreateObject("VFX")->AddComponent<VFXController>();
-
-        GameObject* container = scene().CreateObject("Levels");
-        GameObject* managerObject = scene().CreateDetached("LevelManager");
-        manager = managerObject->AddComponent<LevelManager>();
-        manager->LevelContainer = container;
-        Level row;
-        row.loseReward = loseReward;
-        auto level = std::make_shared<Template>();
-        level->file = "level.json";
-        level->object = Json::parse(R"({"name": "Level"})");
-        row.prefab = AssetRef<Template>{level->file, level};
-        manager->Levels.push_back(row);
-        scene().AttachDetached(managerObject, nullptr);
+        GameWorld world(scene());
+        world.SoundTable(AudioManager::NamesTheGamePlays()).GameManager().Wallet(initialCoins).SaveSystem().Vfx();
+        world.LevelManager({GameWorld::LevelRow(loseReward)});
+        wallet = world.wallet;
+        vfx = world.vfx;
+        manager = world.levels;
 
         GameObject* body = scene().CreateObject("Mermaid");
         mermaid = body->AddComponent<MermaidController>();
@@ -91,12 +72,12 @@ protected:
         GameObject* canvas = scene().CreateDetached("Screens");
         canvas->AddComponent<Canvas>();
         ui = canvas->AddComponent<UIManager>();
-        ui->HomeScreen = ScreenTemplate("HomeScreen");
-        ui->GameplayScreen = ScreenTemplate("GameplayScreen");
-        ui->FinishStepScreen = ScreenTemplate("FinishStepScreen");
-        ui->LevelCompleteScreen = ScreenTemplate("LevelCompleteScreen");
-        ui->LevelFailScreen = ScreenTemplate("LevelFailScreen");
-        ui->ShellRewardScreen = ScreenTemplate("ShellRewardScreen");
+        ui->homeScreenTemplate = ScreenTemplate("HomeScreen");
+        ui->gameplayScreenTemplate = ScreenTemplate("GameplayScreen");
+        ui->finishStepScreenTemplate = ScreenTemplate("FinishStepScreen");
+        ui->levelCompleteScreenTemplate = ScreenTemplate("LevelCompleteScreen");
+        ui->levelFailScreenTemplate = ScreenTemplate("LevelFailScreen");
+        ui->shellRewardScreenTemplate = ScreenTemplate("ShellRewardScreen");
         ui->InputRig = rig;
         scene().AttachDetached(canvas, nullptr);
     }

@@ -38,7 +38,7 @@ TEST_F(UIManagerTest, ScreenFlowTable) {
         {"arrival at the finish", [this] { ui->LoadLevelFinishStep(); }, "FinishStepScreen", &UIManager::_finishStepScreen, false},
         {"tail measured, won", [this] { manager->LevelComplete(); }, "LevelCompleteScreen", &UIManager::_levelCompleteScreen, false},
         {"back to the HUD", [this] { ui->LoadGameplayScreen(); }, "GameplayScreen", &UIManager::_gameplayScreen, true},
-        {"she dies", [this] { manager->LevelFailed(); }, "FailScreen", &UIManager::_levelFailScreen, false},
+        {"the fail screen", [this] { ui->LoadLoseScreen(); }, "FailScreen", &UIManager::_levelFailScreen, false},
         {"home again", [this] { ui->LoadHomeScreen(); }, "HomeScreen", &UIManager::_homeScreen, true},
     };
     for (const Step& step : flow) {
@@ -90,24 +90,28 @@ TEST_F(UIManagerTest, ReloadShowsTheHomeScreenWithTheRigActive) {
     EXPECT_TRUE(rig->activeSelf());
 }
 
-TEST_F(UIManagerTest, ForwardsReachOnlyALiveHud) {
-    ui->UpdateScoreLabel(42);  // the home screen is shown: nothing happens
-    ui->UpdateLevelProgress(0.5f);
-    ui->UpdateRushProgress(0.3f);
+// The level bar is forwarded to a live HUD only; the score and the rush meter are the run's,
+// which a HUD shows from its first frame until it is replaced.
+TEST_F(UIManagerTest, OnlyALiveHudShowsTheRun) {
+    tt::Run& run = manager->run();
+    ui->UpdateLevelProgress(0.5f);  // the home screen is shown: nothing happens
+    run.SetTail(4.2f);
     ui->LoadGameplayScreen();
     Frames(1);
     GameObject* hud = ui->_gameplayScreen.Get();
-    ui->UpdateScoreLabel(42);
+    auto* screen = hud->GetComponent<GameplayScreen>();
+    EXPECT_EQ(screen->ScoreLabel->text, "42") << "a new HUD starts from the run's score";
+    EXPECT_FLOAT_EQ(screen->levelProgress->fillAmount, 0.0f);
     ui->UpdateLevelProgress(0.5f);
     ui->UpdateRushProgress(0.3f);
     Seconds(0.3f);
-    auto* screen = hud->GetComponent<GameplayScreen>();
-    EXPECT_EQ(screen->ScoreLabel->text, "42");
     EXPECT_FLOAT_EQ(screen->levelProgress->fillAmount, 0.5f);
+    EXPECT_FLOAT_EQ(run.rushFill(), 0.3f);
     EXPECT_FLOAT_EQ(screen->RushOnProgress->fillAmount, 0.3f);
     ui->LoadLevelFinishStep();
-    ui->UpdateScoreLabel(7);  // the HUD is on its way out: the finish step screen has replaced it
+    run.SetTail(0.7f);  // the HUD is on its way out: the finish step screen has replaced it
     EXPECT_EQ(screen->ScoreLabel->text, "42");
+    EXPECT_EQ(run.score(), 7);
 }
 
 }  // namespace

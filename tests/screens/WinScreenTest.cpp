@@ -30,9 +30,10 @@ protected:
         PreferenceStore::SetInt("COINS", coins);
         Build();
         Frames(1);
-        manager->score = 37;
-        manager->pearlsCollected = pearls;
-        manager->rewardMultiplier = multiplier;
+        tt::Run& run = manager->run();
+        run.SetTail(3.7f);  // score 37
+        for (int i = 0; i < pearls; ++i) run.AddPearl(glm::vec3(0.0f));
+        run.SetMultiplier(multiplier);
         manager->LevelComplete();
         Frames(2);  // the screen is created, then has its first frame
         return ui->_levelCompleteScreen->GetComponent<WinScreenManager>();
@@ -54,7 +55,7 @@ TEST_F(WinScreenTest, PaysTheRewardOnceAndShowsTheBalanceFromBefore) {
     struct Case {
         int pearls, multiplier, reward;
     };
-    for (Case c : {Case{4, 5, 140}, Case{0, 1, 102}, Case{-2, 3, 106}}) {
+    for (Case c : {Case{4, 5, 140}, Case{0, 1, 102}, Case{0, 3, 106}}) {
         SCOPED_TRACE(c.reward);
         WinScreenManager* win = Win(3, c.pearls, c.multiplier);
         EXPECT_EQ(win->rewardAmount, c.reward);

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/content/Assets.h"
 #include "platform/core/Journal.h"
@@ -20,18 +19,6 @@ namespace tt::test {
 
 class GameTestScene : public ::testing::Test {
 protected:
-    // A short silent clip, so that a sound table's rows play (and are recorded) in tests.
-    static AssetRef<AudioClip> SilentClip() {
-        static auto clip = [] {
-            auto c = std::make_shared<AudioClip>();
-            c->sampleRate = 1000;
-            c->channels = 1;
-            c->samples.assign(100, 0);
-            return c;
-        }();
-        return {"silence.wav", clip};
-    }
-
     void SetUp() override {
         Time::Reset();
         Journal::Clear();
