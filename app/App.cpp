@@ -161,7 +161,8 @@ int Start(AppRun& run) {
 
         // The bot plays along with a script (whose leading prefs, such as the level, came first);
         // by itself it stops after the first result, with --seconds it goes on until then.
-        if (options.autoplay) run.bot.emplace(run.seed, options.seconds.has_value() || options.soakRuns > 0);
+        if (options.autoplay)
+            run.bot.emplace(run.seed, options.seconds.has_value() || options.soakRuns > 0, options.autoplaySkill);
         // A soak lets the bot play run after run at levels it chooses, checking the saved state.
         if (options.soakRuns > 0) run.soak.emplace(run.seed, options.soakRuns);
 

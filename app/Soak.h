@@ -1,17 +1,21 @@
-// Soak: `tidetail --soak RUNS`, many autoplayed runs in one process. Before each run it sets the
-// running level ("TEMPLEVEL") to a random level from 1 to 60 and reloads the game scene; once
-// the bot has seen the run's result through (continue or replay, the prize scene and shells on
-// a shell level) and the game scene is back, it checks what the game saved:
+// Soak: `tidetail --soak RUNS`, many autoplayed runs in one process. Before each run it draws
+// the bot's skill (casual, good or expert, a third each), so runs are lost as well as won; it
+// sets the running level ("TEMPLEVEL") to a random level from 1 to 60 and reloads the game
+// scene, except after a lost run, whose replay (the fail screen's replay button) is the next
+// run, at the same level. Once the bot has seen the run's result through (continue or replay,
+// the prize scene and shells on a shell level) and the game scene is back, it checks what the
+// game saved:
 //   - the wallet ("COINS") is not negative, and equals the balance at the start plus every
 //     amount paid in and minus every amount spent since (CoinManager's ledger);
 //   - "TEMPLEVEL" rose by exactly one after a won run and stayed after a lost one;
 //   - each unlock file that exists is a valid record without a repeated ID;
-//   - the preference store is open, on disk, and reads back what it holds.
+//   - the preference store is open, on disk, and reads back what it holds;
+//   - a replay plays the level that was lost.
 //   Soak soak(seed, runs);
 //   while (!soak.finished()) { bot.BeforeFrame(host); soak.BeforeFrame(bot); Runtime::Frame(dt); }
 //   std::fputs(soak.Report().c_str(), stdout);  // soak.failures() lists what broke
 // Run it in a sanitizer build (scripts/soak) so that a memory error stops it too.
-// Depends on: core, storage; the bot's finished runs; LevelManager by its Instance.
+// Depends on: core, storage; the bot (its finished runs, its skill); LevelManager by its Instance.
 #pragma once
 #include <random>
 #include <string>
@@ -30,8 +34,9 @@ public:
 
     Soak(unsigned long long seed, int runs);
 
-    // Watches the game and sets up the next run; call once before every frame, after the bot.
-    void BeforeFrame(const Autoplay& bot);
+    // Watches the game and sets up the next run and its skill; call once before every frame,
+    // after the bot.
+    void BeforeFrame(Autoplay& bot);
     bool finished() const { return checked_ >= runs_; }
     const std::vector<std::string>& failures() const { return failures_; }
     std::string Report() const;
@@ -45,10 +50,16 @@ public:
 private:
     enum class Stage { Placing, Playing, Returning };
 
+    autoplay::Skill DrawSkill();  // the skill of the next run: each a third of the runs
+
     std::mt19937_64 random_;
     int runs_;
     int checked_ = 0;
     int won_ = 0;
+    int replays_ = 0;               // runs that were the replay of a lost one
+    int played_[3] = {};            // runs checked per skill
+    int wonBy_[3] = {};             // ... and won
+    int replayOf_ = 0;              // the level lost, whose replay is being played; 0 for none
     int lowest_ = 0, highest_ = 0;  // the running levels played
     Stage stage_ = Stage::Placing;
     Handle<LevelManager> manager_;  // tells a fresh game scene from the one before
