@@ -125,7 +125,7 @@ private:
     std::vector<AutoplayRun> runs_;
 
     // --- the scene being played ---
-    const void* runId_ = nullptr;     // tells a fresh game scene from the one before (RunView::runId)
+    std::shared_ptr<LifeToken> runId_; // tells a fresh game scene from the one before (RunView::runId)
     Scene* scene_ = nullptr;          // the active scene last frame
     double sceneSince_ = 0.0;         // game time it became active
     double waitUntil_ = 0.0;          // a player's pause after a press

@@ -18,7 +18,7 @@ RunView ReadRun() {
     LevelManager* manager = LevelManager::Instance.Get();
     if (manager) {
         v.running = true;
-        v.runId = manager;
+        v.runId = manager->Life();
         v.pearls = manager->pearlsCollected;
         v.score = manager->score;
         v.multiplier = manager->rewardMultiplier;

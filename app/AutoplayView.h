@@ -6,6 +6,7 @@
 // Depends on: the mermaid, the level manager, the HUD's rush meter, the finish step screen and
 // the save system, by their Instance.
 #pragma once
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -14,6 +15,7 @@ namespace tt {
 
 class GameObject;
 class PathSpline;
+struct LifeToken;
 
 struct RunView {
     // --- the mermaid ---
@@ -35,7 +37,8 @@ struct RunView {
     float rightLimit = 9.0f;
     // --- the run ---
     bool running = false;               // a level manager is in the scene
-    const void* runId = nullptr;        // tells one scene's run from the next one's
+    std::shared_ptr<LifeToken> runId;   // the level manager's life: tells one scene's run from the next one's,
+                                        // even where the next is made at the same address
     int pearls = 0;                     // pearls collected so far
     int score = 0;
     int multiplier = 1;                 // the finish step reached
