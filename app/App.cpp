@@ -219,7 +219,7 @@ int Start(AppRun& run) {
         if (options.soakRuns > 0)
             run.drivers.push_back({std::make_unique<Soak>(run.seed, options.soakRuns)});
         else if (options.autoplay)
-            run.drivers.push_back({std::make_unique<Autoplay>(run.seed, options.seconds.has_value())});
+            run.drivers.push_back({std::make_unique<Autoplay>(run.seed, options.seconds.has_value(), options.autoplaySkill)});
 
         // A headless run ends with its drivers, its --seconds, or after a default span.
         run.endAt = options.seconds ? *options.seconds

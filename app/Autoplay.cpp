@@ -8,12 +8,11 @@
 #include <glm/mat3x3.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/Level.h"
-#include "game/LevelManager.h"
 #include "mermaid/MermaidController.h"
 #include "obstacles/ObstacleController.h"
 #include "obstacles/ObstacleWithHealth.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -21,12 +20,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/Ui.h"
-#include "progress/SaveSystem.h"
 #include "screens/FailScreen.h"
-#include "screens/FinishStepScreen.h"
-#include "screens/GameplayScreen.h"
 #include "screens/GiftShellScreen.h"
 #include "screens/WinScreenManager.h"
 
@@ -80,20 +75,20 @@ int CountTagged(Scene& scene, const char* tag) {
     return n;
 }
 
-Collider* BodyOf(MermaidController& mermaid) {
-    for (const auto& c : mermaid.gameObject()->components())
+Collider* BodyOf(GameObject& mermaid) {
+    for (const auto& c : mermaid.components())
         if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && !collider->isTrigger) return collider;
     return nullptr;
 }
 
 }  // namespace
 
-Autoplay::Autoplay(unsigned long long seed, bool keepPlaying) : random_(seed), keepPlaying_(keepPlaying) {}
+Autoplay::Autoplay(unsigned long long seed, bool keepPlaying, autoplay::Skill skill)
+    : random_(seed), skill_(skill), runSkill_(skill), keepPlaying_(keepPlaying) {}
 
 double Autoplay::Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
 
 void Autoplay::NewScene() {
-    manager_ = LevelManager::Instance.Get();
     screensVersion_ = 0;  // the screens are looked for afresh
     resultAt_ = screenSeenAt_ = -1.0;
     resultRecorded_ = false;
@@ -103,11 +98,28 @@ void Autoplay::NewScene() {
     held_ = false;
     inFlight_ = 0.0f;
     lane_ = target_ = 0.0f;
+    decisions_.clear();
     seen_.clear();
+    judged_.clear();
     tablePath_ = nullptr;
-    // A player of this run: how quick the finger is and how steady the aim.
-    fingerSpeed_ = static_cast<float>(Uniform(1.3, 1.7));
-    aimNoise_ = static_cast<float>(Uniform(0.05, 0.2));
+}
+
+void Autoplay::StartSwim(Scene& scene, double now) {
+    swimming_ = true;
+    swimStart_ = now;
+    pearlsOnLevel_ = CountTagged(scene, "Pearl");
+    tailPickupsOnLevel_ = CountTagged(scene, "TailPickup");
+    hits_ = netsPushed_ = 0;
+    wasPushing_ = false;
+    lastTail_ = 0.0f;
+    // A player of this run at this skill: how far ahead she looks, how quick the finger is and
+    // how steady the aim.
+    runSkill_ = skill_;
+    const autoplay::SkillProfile& p = autoplay::ProfileOf(runSkill_);
+    weights_.horizonSeconds = p.horizonSeconds;
+    weights_.hazardMargin = p.hazardRoom;
+    fingerSpeed_ = static_cast<float>(Uniform(p.fingerSpeed.low, p.fingerSpeed.high));
+    aimNoise_ = static_cast<float>(Uniform(p.aimSpread.low, p.aimSpread.high));
 }
 
 void Autoplay::BeforeFrame(ScriptHost& host) {
@@ -119,33 +131,30 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
     }
     Scene* scene = Runtime::ActiveScene();
     if (!scene) return;
-    if (scene != scene_ || sceneRoot_.Get() != scene->hiddenRoot() || manager_.Get() != LevelManager::Instance.Get()) {
+    const RunView view = ReadRun();
+    if (scene != scene_ || sceneRoot_.Get() != scene->hiddenRoot() || runId_ != view.runId) {
         scene_ = scene;
         sceneRoot_ = scene->hiddenRoot();
+        runId_ = view.runId;
         sceneSince_ = lastProgress_ = now;
         NewScene();
     }
 
-    MermaidController* mermaid = MermaidController::Instance.Get();
-    if (mermaid && mermaid->isActive && mermaid->isSwerving) {
-        if (!swimming_) {
-            swimming_ = true;
-            swimStart_ = now;
-            pearlsOnLevel_ = CountTagged(*scene, "Pearl");
-            tailPickupsOnLevel_ = CountTagged(*scene, "TailPickup");
-        }
-        Swim(host, *mermaid, now);
+    if (view.mermaid && view.swimming && view.steerable) {
+        if (!swimming_) StartSwim(*scene, now);
+        CountHits(view, now);
+        Swim(host, view, now);
         lastProgress_ = now;
         return;
     }
     if (held_) ReleaseFinger(host);
-    if (swimming_ && mermaid && !mermaid->isActive && swimEnd_ < swimStart_) {
+    if (swimming_ && view.mermaid && !view.swimming && swimEnd_ < swimStart_) {
+        CountHits(view, now);
         swimEnd_ = now;
         tailPickupsLeftAtEnd_ = CountTagged(*scene, "TailPickup");
-        const TailChainAnimator* tail = mermaid->tailAnimator.Get();
-        tailAtEnd_ = mermaid->isDead || !tail ? (tail ? tail->LengthMultiplier() : 0.0f) : mermaid->finalTailLength;
+        tailAtEnd_ = view.dead ? view.tail : view.finalTail;
     }
-    if (mermaid && mermaid->isActive) {  // the last jump: nothing to steer
+    if (view.mermaid && view.swimming) {  // the last jump: nothing to steer
         lastProgress_ = now;
         return;
     }
@@ -167,7 +176,7 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
     FailScreen* fail = fail_;
     if ((win && win->started()) || (fail && fail->started())) {
         if (!resultRecorded_) {
-            RecordResult(win != nullptr, win ? win->rewardAmount : fail->rewardAmount);
+            RecordResult(view, win != nullptr, win ? win->rewardAmount : fail->rewardAmount);
             resultRecorded_ = true;
             resultAt_ = now;
         }
@@ -197,14 +206,39 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
         return;
     }
     if (PressButton(host, "TakeItButton", now)) return;
-    if (FinishStepScreen* steps = FinishStepScreen::Instance.Get(); steps && !steps->tailCalculated) {
-        if (pearlsAtEnd_ < 0)
-            if (LevelManager* manager = LevelManager::Instance.Get()) pearlsAtEnd_ = manager->pearlsCollected;
+    if (view.finishTapWanted) {
+        if (pearlsAtEnd_ < 0 && view.running) pearlsAtEnd_ = view.pearls;
         if (screenSeenAt_ < 0) screenSeenAt_ = now + Uniform(0.5, 1.2);  // a player's reaction to the prompt
         if (now >= screenSeenAt_) Tap(host, {host.WindowWidth() * 0.5f, host.WindowHeight() * 0.5f}, now);
         return;
     }
     if (!swimming_ && now - sceneSince_ > 0.5) PressButton(host, "StartButton", now);
+}
+
+// A hazard's cut leaves the tail at exactly the stub it leaves (or kills a stub); a push wears
+// it down step by step while a net holds her up.
+void Autoplay::CountHits(const RunView& view, double now) {
+    const float stub = weights_.hazardTailLeft;
+    const bool pushing = view.swimming && !view.rush && view.followSpeed < 0.5f * view.baseSpeed;
+    char line[160];
+    if (pushing && !wasPushing_ && now - pushEndedAt_ > 0.3) {
+        ++netsPushed_;
+        std::snprintf(line, sizeof line, "autoplay: pushing a net at %.0f units with tail %.2f", view.distance, view.tail);
+        Log::Debug(line);
+    }
+    if (!pushing && wasPushing_) pushEndedAt_ = now;
+    if (!view.rush && !pushing && !wasPushing_ && lastTail_ > 0.0f) {
+        const bool cut = lastTail_ > stub + 1e-4f && view.tail == stub;
+        const bool killed = view.dead && lastTail_ <= stub + 1e-4f;
+        if (cut || killed) {
+            ++hits_;
+            std::snprintf(line, sizeof line, "autoplay: hazard hit at %.0f units, %.0f to the side, tail %.2f to %.2f",
+                          view.distance, view.offset.x, lastTail_, killed ? 0.0f : view.tail);
+            Log::Debug(line);
+        }
+    }
+    wasPushing_ = pushing;
+    lastTail_ = view.dead ? 0.0f : view.tail;
 }
 
 void Autoplay::FindScreens(Scene& scene) {
@@ -239,9 +273,10 @@ void Autoplay::ReleaseFinger(ScriptHost& host) {
     inFlight_ = 0.0f;
 }
 
-void Autoplay::RecordResult(bool won, int reward) {
+void Autoplay::RecordResult(const RunView& view, bool won, int reward) {
     AutoplayRun run;
-    run.level = SaveSystem::GetCurrentTempLevel();
+    run.level = view.runningLevel;
+    run.skill = runSkill_;
     run.won = won;
     run.reward = reward;
     run.swimSeconds = swimEnd_ >= swimStart_ ? swimEnd_ - swimStart_ : 0.0;
@@ -249,15 +284,14 @@ void Autoplay::RecordResult(bool won, int reward) {
     run.pearlsOnLevel = pearlsOnLevel_;
     run.tailPickupsOnLevel = tailPickupsOnLevel_;
     run.tailPickups = tailPickupsOnLevel_ - tailPickupsLeftAtEnd_;
-    if (LevelManager* manager = LevelManager::Instance.Get()) {
-        run.score = manager->score;
-        run.pearls = pearlsAtEnd_ >= 0 ? pearlsAtEnd_ : manager->pearlsCollected;
-        run.multiplier = manager->rewardMultiplier;
-        if (const Level* level = manager->currentLevel) {
-            run.name = level->name;
-            for (size_t i = 0; i < manager->Levels.size(); ++i)
-                if (&manager->Levels[i] == level) run.row = static_cast<int>(i) + 1;
-        }
+    run.hits = hits_;
+    run.netsPushed = netsPushed_;
+    if (view.running) {
+        run.score = view.score;
+        run.pearls = pearlsAtEnd_ >= 0 ? pearlsAtEnd_ : view.pearls;
+        run.multiplier = view.multiplier;
+        run.name = view.name;
+        run.row = view.row;
     }
     runs_.push_back(run);
 }
@@ -269,9 +303,11 @@ std::string Autoplay::Report() const {
         std::snprintf(line, sizeof line,
                       "autoplay: level %d \"%s\" (row %d): %s\n"
                       "autoplay:   tail %.2f, score %d, pearls %d of %d, tail pickups %d of %d, multiplier %d, "
-                      "reward %d, swim %.1f s\n",
+                      "reward %d, swim %.1f s\n"
+                      "autoplay:   skill %s, hits %d, nets pushed %d\n",
                       r.level, r.name.c_str(), r.row, r.won ? "won" : "failed", r.tail, r.score, r.pearls,
-                      r.pearlsOnLevel, r.tailPickups, r.tailPickupsOnLevel, r.multiplier, r.reward, r.swimSeconds);
+                      r.pearlsOnLevel, r.tailPickups, r.tailPickupsOnLevel, r.multiplier, r.reward, r.swimSeconds,
+                      autoplay::SkillName(r.skill), r.hits, r.netsPushed);
         out += line;
     }
     if (runs_.empty()) out += "autoplay: no run finished\n";
@@ -326,30 +362,30 @@ float Autoplay::ProjectOnPath(const PathSpline& path, const glm::vec3& point, fl
     return std::clamp(static_cast<float>(best) + std::clamp(along, -1.0f, 1.0f), 0.0f, path.Length());
 }
 
-void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, autoplay::Swimmer& swimmer, double now) {
-    PathSpline* path = mermaid.pathSpline.Get();
-    PathFollower* follower = mermaid.pathFollower.Get();
-    swimmer.offset = follower->motionOffset.x;
-    swimmer.leftLimit = mermaid.xOffsetLimit.x;
-    swimmer.rightLimit = mermaid.xOffsetLimit.y;
-    swimmer.speed = std::max(follower->speed, mermaid.speed * 0.5f);  // a push stops her only for a moment
-    if (const TailChainAnimator* tail = mermaid.tailAnimator.Get()) swimmer.tail = tail->LengthMultiplier();
-    swimmer.rushSeconds = 0.0f;
-    if (mermaid.isRushMode) {
-        // The rush meter drains over the rush duration; what is left of it is rush time.
-        swimmer.rushSeconds = 1.0f;
-        GameplayScreen* hud = GameplayScreen::Live();
-        LevelManager* manager = LevelManager::Instance.Get();
-        if (hud && manager && hud->RushOnProgress) swimmer.rushSeconds = hud->RushOnProgress->fillAmount * manager->rushDuration;
-    }
+bool Autoplay::Misjudged(const void* owner, float chance) {
+    auto [it, fresh] = judged_.try_emplace(owner, 1.0f);
+    if (fresh && chance > 0.0f && Uniform(0.0, 1.0) < chance) it->second = 0.0f;
+    return it->second < 1.0f;
+}
+
+void Autoplay::Look(const RunView& view, std::vector<Thing>& things, autoplay::Swimmer& swimmer, double now) {
+    const PathSpline* path = view.path;
+    const autoplay::SkillProfile& skill = autoplay::ProfileOf(runSkill_);
+    swimmer.offset = view.offset.x;
+    swimmer.leftLimit = view.leftLimit;
+    swimmer.rightLimit = view.rightLimit;
+    swimmer.speed = std::max(view.followSpeed, view.baseSpeed * 0.5f);  // a push stops her only for a moment
+    swimmer.tail = view.tail;
+    swimmer.rushSeconds = view.rush ? view.rushSeconds : 0.0f;
 
     swimmer.lane = lane_;
-    const float here = follower->distance();
+    const float here = view.distance;
     const PathSample frame = path->SampleAt(here);
-    glm::vec3 body = mermaid.gameObject()->position();
-    float bodyUp = follower->motionOffset.y, bodyHalfHeight = 0.45f;
+    GameObject& mermaid = *view.mermaid;
+    glm::vec3 body = mermaid.position();
+    float bodyUp = view.offset.y, bodyHalfHeight = 0.45f;
     if (Collider* collider = BodyOf(mermaid)) {
-        body = mermaid.gameObject()->TransformPoint(collider->center);
+        body = mermaid.TransformPoint(collider->center);
         swimmer.halfWidth = ExtentAlong(*collider, frame.right);
         swimmer.halfLength = ExtentAlong(*collider, frame.tangent);
         bodyHalfHeight = ExtentAlong(*collider, frame.up);
@@ -399,10 +435,20 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
         t.owner = &o;
         if (kind == ThingKind::Hazard) {
             if (auto* hazard = o.GetComponentInParent<ObstacleController>()) t.owner = hazard->gameObject();
+            // Read by where it is: neither its swing nor its drift is counted.
+            if (t.swept && Misjudged(t.owner, skill.sweepMisjudged)) {
+                t.swept = false;
+                t.offsetSpeed = 0.0f;
+            }
         } else if (kind == ThingKind::Net) {
             if (auto* net = o.GetComponentInParent<ObstacleWithHealth>()) {
                 t.owner = net;
                 t.health = net->health;
+                if (Misjudged(t.owner, skill.netMisjudged)) {
+                    float& share = judged_[t.owner];
+                    if (share <= 0.0f) share = static_cast<float>(Uniform(skill.netCostSeen.low, skill.netCostSeen.high));
+                    t.health *= share;
+                }
             }
         }
         if (t.ahead + t.halfLength + swimmer.halfLength > 0.0f && t.ahead < swimmer.speed * weights_.horizonSeconds + 10.0f)
@@ -411,31 +457,39 @@ void Autoplay::Look(MermaidController& mermaid, std::vector<Thing>& things, auto
     seen_.swap(seenNow);
 }
 
-void Autoplay::Swim(ScriptHost& host, MermaidController& mermaid, double now) {
-    PathFollower* follower = mermaid.pathFollower.Get();
-    if (!follower || !mermaid.pathSpline) return;
-    if (tablePath_ != mermaid.pathSpline.Get()) BuildPathTable(*mermaid.pathSpline);
+void Autoplay::Swim(ScriptHost& host, const RunView& view, double now) {
+    if (!view.path) return;
+    if (tablePath_ != view.path) BuildPathTable(*view.path);
 
     const float width = host.WindowWidth();
     // Sideways units one pixel of drag moves her in one physics step: the touch axis reads
     // kMouseXUnitsPerWidth across the window, the mermaid steers by kTouchAxisGain times the
     // axis, and each step closes xSpeed x the step of the way to that target.
-    const float closing = std::clamp(mermaid.xSpeed * Time::fixedDeltaTime, 0.0f, 1.0f);
+    const float closing = std::clamp(view.closingRate * Time::fixedDeltaTime, 0.0f, 1.0f);
     const float unitsPerPixel = Input::kMouseXUnitsPerWidth / width * MermaidController::kTouchAxisGain * closing;
     const float frameSeconds = Time::unscaledDeltaTime > 0.0f ? Time::unscaledDeltaTime : 1.0f / 60.0f;
     const float maxPixels = fingerSpeed_ * width * frameSeconds;
 
+    const autoplay::SkillProfile& skill = autoplay::ProfileOf(runSkill_);
     if (now >= nextDecision_) {
         std::vector<Thing> things;
         autoplay::Swimmer swimmer;
         // Planned a little slower than the finger can go, for the frames the physics skips:
         // every frame's drag is made by the steps of the next frame.
         swimmer.sideSpeed = 0.75f * maxPixels * unitsPerPixel / Time::fixedDeltaTime;
-        Look(mermaid, things, swimmer, now);
+        // She knows her own reflexes: the plan starts when her finger will act on it.
+        swimmer.reactionSeconds = 0.5f * (skill.reaction.low + skill.reaction.high);
+        Look(view, things, swimmer, now);
         const autoplay::Lane lane = autoplay::ChooseLane(swimmer, things, weights_);
-        lane_ = lane.offset;
-        target_ = lane.offset + std::normal_distribution<float>(0.0f, aimNoise_)(random_);
-        nextDecision_ = now + Uniform(0.06, 0.14);  // how often a player looks again
+        const float aimed = lane.offset + std::normal_distribution<float>(0.0f, aimNoise_)(random_);
+        decisions_.push_back({now + Uniform(skill.reaction.low, skill.reaction.high), lane.offset, aimed});
+        nextDecision_ = now + Uniform(skill.lookEvery.low, skill.lookEvery.high);  // how often a player looks again
+    }
+    // The finger acts on the latest look whose reaction time is over.
+    while (!decisions_.empty() && decisions_.front().at <= now) {
+        lane_ = decisions_.front().lane;
+        target_ = decisions_.front().target;
+        decisions_.pop_front();
     }
 
     if (!held_) {
@@ -449,7 +503,7 @@ void Autoplay::Swim(ScriptHost& host, MermaidController& mermaid, double now) {
         return;
     }
     // The drag asked for last frame moves her only in this frame's physics steps.
-    const float error = target_ - follower->motionOffset.x - inFlight_;
+    const float error = target_ - view.offset.x - inFlight_;
     float dx = std::abs(error) < 0.03f ? 0.0f : std::clamp(error / unitsPerPixel, -maxPixels, maxPixels);
     if (fingerX_ + dx < width * kFingerEdge || fingerX_ + dx > width * (1.0f - kFingerEdge)) {
         ReleaseFinger(host);  // lifted, to be put down in the middle next frame

@@ -5,17 +5,21 @@
 // then continue). In a run it looks at the colliders ahead on the mermaid's path, projects them
 // onto the path (how far ahead, how far to the side, how wide), lets AutoplayPlan pick the lane
 // and drags the held finger sideways until she is there, lifting and putting it down again
-// before it leaves the window. A seeded random source gives it a human's small unevenness:
-// reaction times, aim, finger speed, which shells it opens; the same seed plays the same game.
-//   Autoplay bot(seed, /*keepPlaying=*/false);
+// before it leaves the window. It plays at a skill (AutoplaySkill: casual, good, expert), and a
+// seeded random source gives it a human's unevenness within it: how often it looks, how late it
+// acts, its aim, its finger speed, which moving hazards and nets it misjudges, which shells it
+// opens; the same seed plays the same game. What it reads of the run comes from one record
+// filled once a frame (AutoplayView).
+//   Autoplay bot(seed, /*keepPlaying=*/false, autoplay::Skill::Good);
 //   while (!bot.finished()) { bot.BeforeFrame(host); Runtime::Frame(dt); }
 //   std::fputs(bot.Report().c_str(), stdout);
 // By default the bot stops once the first run's result screen has paid its reward; with
 // keepPlaying it goes on from level to level until the app stops it.
-// Depends on: core, physics, path, ui, input; the mermaid, the level manager and the screens
-// by their Instance or by searching the active scene.
+// Depends on: core, physics, path, ui, input; AutoplayView for the run; the hazards, nets and
+// result screens by searching the active scene.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -27,6 +31,8 @@
 
 #include "app/AutoplayPlan.h"
 #include "app/FrameDriver.h"
+#include "app/AutoplaySkill.h"
+#include "app/AutoplayView.h"
 #include "app/Script.h"
 #include "platform/core/Handle.h"
 
@@ -36,8 +42,6 @@ class Collider;
 class FailScreen;
 class GameObject;
 class GiftShellScreen;
-class LevelManager;
-class MermaidController;
 class PathSpline;
 class Scene;
 class WinScreenManager;
@@ -47,6 +51,7 @@ struct AutoplayRun {
     int level = 0;              // the running level number
     int row = 0;                // the row of the level table played
     std::string name;           // the row's name
+    autoplay::Skill skill = autoplay::Skill::Good;  // who played it
     bool won = false;
     float tail = 0.0f;          // tail length at the finish (or when she died)
     int score = 0;
@@ -54,6 +59,8 @@ struct AutoplayRun {
     int pearlsOnLevel = 0;      // pearls the level held at the start
     int tailPickups = 0;        // tail pickups taken
     int tailPickupsOnLevel = 0; // tail pickups the level held at the start
+    int hits = 0;               // hazards that cut her tail (not smashed in rush mode)
+    int netsPushed = 0;         // pushes against a net (rush-mode smashes are none)
     int multiplier = 0;         // the finish step reached
     int reward = 0;             // pearls the result screen paid
     double swimSeconds = 0.0;   // game time from the start of the run to the arrival or death
@@ -61,7 +68,11 @@ struct AutoplayRun {
 
 class Autoplay final : public FrameDriver {
 public:
-    Autoplay(unsigned long long seed, bool keepPlaying);
+    Autoplay(unsigned long long seed, bool keepPlaying, autoplay::Skill skill = autoplay::Skill::Good);
+
+    // The skill of the runs started from now on.
+    void UseSkill(autoplay::Skill skill) { skill_ = skill; }
+    autoplay::Skill skill() const { return skill_; }
 
     // Looks at the game and moves the finger; call once before every frame.
     void BeforeFrame(ScriptHost& host) override;
@@ -96,23 +107,29 @@ private:
     void FindScreens(Scene& scene);
     bool PressButton(ScriptHost& host, const char* name, double now);
     void Tap(ScriptHost& host, glm::vec2 point, double now);
-    void Swim(ScriptHost& host, MermaidController& mermaid, double now);
+    void StartSwim(Scene& scene, double now);
+    void Swim(ScriptHost& host, const RunView& view, double now);
+    void CountHits(const RunView& view, double now);
     void ReleaseFinger(ScriptHost& host);
-    void Look(MermaidController& mermaid, std::vector<autoplay::Thing>& things, autoplay::Swimmer& swimmer, double now);
-    void RecordResult(bool won, int reward);
+    void Look(const RunView& view, std::vector<autoplay::Thing>& things, autoplay::Swimmer& swimmer, double now);
+    // How she sees a moving hazard or a net: misjudged or not, drawn once when first seen.
+    bool Misjudged(const void* owner, float chance);
+    void RecordResult(const RunView& view, bool won, int reward);
     void BuildPathTable(const PathSpline& path);
     float ProjectOnPath(const PathSpline& path, const glm::vec3& point, float near, float far) const;
     double Uniform(double lo, double hi);  // a draw from the bot's own random source
 
-    const autoplay::PlanWeights weights_{};  // the rules and values the plan counts with
+    autoplay::PlanWeights weights_{}; // the rules and values the plan counts with; the horizon is the skill's
     std::mt19937_64 random_;          // the bot's own unevenness, from the run's seed
+    autoplay::Skill skill_;           // the skill of runs started from now on
+    autoplay::Skill runSkill_;        // the skill of the run being swum
     bool keepPlaying_;                // go on past the first result
     bool finished_ = false;
     std::string stuckReason_;
     std::vector<AutoplayRun> runs_;
 
     // --- the scene being played ---
-    Handle<LevelManager> manager_;    // tells a fresh game scene from the one before
+    std::shared_ptr<LifeToken> runId_; // tells a fresh game scene from the one before (RunView::runId)
     Scene* scene_ = nullptr;          // the active scene last frame
     // That scene's hidden root: a scene made where the last one stood has the same address but
     // not the same root, which tests empty once its scene is gone.
@@ -143,6 +160,19 @@ private:
     float lane_ = 0.0f;               // the lane the plan chose last
     float target_ = 0.0f;             // where she is being steered: the lane, aimed as a player aims
     double nextDecision_ = 0.0;
+    // A look's choice waits for her reaction before the finger acts on it.
+    struct Decision {
+        double at;                    // game time the finger acts on it
+        float lane;
+        float target;
+    };
+    std::deque<Decision> decisions_;
+    std::map<const void*, float> judged_;  // per moving hazard or net: 1 seen as it is, else the share it is seen as
+    float lastTail_ = 0.0f;           // tail length last frame, to tell a hazard's cut
+    bool wasPushing_ = false;         // held up by a net last frame
+    double pushEndedAt_ = -1.0;       // when the last push ended: a touch that flickers is one push
+    int hits_ = 0;
+    int netsPushed_ = 0;
     float fingerSpeed_ = 1.0f;        // window widths per second the finger moves at most
     float aimNoise_ = 0.1f;           // spread of her aim, units
     bool held_ = false;               // the finger is on the screen

@@ -54,13 +54,19 @@ float CentreGap(const Thing& t, float place, float seconds, const PlanWeights& w
 }
 
 Lane Evaluate(const Plan& plan, const std::vector<Meeting>& meetings, const Swimmer& s, const PlanWeights& w, bool wary) {
-    // Where she is after `t` seconds of swerving toward the plan's lanes at the finger's speed.
+    // Where she is after `t` seconds: heading on for the lane she had until her reaction lets the
+    // finger act, then swerving toward the plan's lanes at the finger's speed.
     const float first = std::clamp(plan.first, s.leftLimit, s.rightLimit);
     const float second = std::clamp(plan.second, s.leftLimit, s.rightLimit);
+    const float held = std::clamp(s.lane, s.leftLimit, s.rightLimit);
+    const float delay = std::max(0.0f, s.reactionSeconds);
     auto toward = [&](float from, float lane, float t) { return from + std::clamp(lane - from, -s.sideSpeed * t, s.sideSpeed * t); };
-    const float atSwitch = toward(s.offset, first, plan.switchAt);
+    const float atStart = toward(s.offset, held, delay);
+    const float atSwitch = toward(atStart, first, plan.switchAt);
     auto placeAt = [&](float t) {
-        return t <= plan.switchAt ? toward(s.offset, first, t) : toward(atSwitch, second, t - plan.switchAt);
+        if (t <= delay) return toward(s.offset, held, t);
+        t -= delay;
+        return t <= plan.switchAt ? toward(atStart, first, t) : toward(atSwitch, second, t - plan.switchAt);
     };
     // The side gap between her and the thing: for a hazard the smallest while they overlap
     // along the path; for a pickup the one as their centres pass, since round shapes brushed at

@@ -43,6 +43,7 @@ struct Swimmer {
     float rightLimit = 9.0f;
     float rushSeconds = 0.0f;     // rush mode left: hazards and nets touched before then are smashed free
     float lane = 0.0f;            // the lane she is heading for already
+    float reactionSeconds = 0.0f; // she keeps heading for `lane` this long before a new plan moves her finger
 };
 
 // The game's rules the plan counts with, and what the bot cares for.

@@ -11,7 +11,7 @@ namespace tt {
 const char* UsageText() {
     return "usage: tidetail [--headless] [--data-dir DIR] [--content DIR] [--scene NAME|INDEX] [--seed N]\n"
            "                [--script FILE] [--seconds S] [--dump-state FILE] [--screenshot FILE]\n"
-           "                [--autoplay] [--soak RUNS] [--validate] [--verbose]\n";
+           "                [--autoplay] [--autoplay-skill casual|good|expert] [--soak RUNS] [--validate] [--verbose]\n";
 }
 
 namespace {
@@ -87,6 +87,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seconds = s;
+        } else if (a == "--autoplay-skill") {
+            if (!value(v)) return std::nullopt;
+            const std::optional<autoplay::Skill> skill = autoplay::SkillNamed(v);
+            if (!skill) {
+                error = std::string("--autoplay-skill needs one of ") + autoplay::SkillNames() + ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.autoplaySkill = *skill;
+            o.autoplay = true;
         } else if (a == "--soak") {
             if (!value(v)) return std::nullopt;
             int n = 0;

@@ -1,9 +1,11 @@
 // Options: the command line of the tidetail executable.
-// Depends on: content/NumberText (the script's file is looked at as it is parsed).
+// Depends on: content/NumberText (the script's file is looked at as it is parsed), AutoplaySkill.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/AutoplaySkill.h"
 
 namespace tt {
 
@@ -20,6 +22,7 @@ struct Options {
     bool validate = false;               // check every content file and exit
     bool verbose = false;                // echo debug lines
     bool autoplay = false;               // let the bot play (when the game provides one)
+    autoplay::Skill autoplaySkill = autoplay::Skill::Good;  // how well the bot plays
     int soakRuns = 0;                    // the bot plays this many runs at random levels, checking the saved state after each
 };
 

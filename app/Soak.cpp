@@ -85,10 +85,14 @@ std::vector<std::string> Soak::CheckSavedState(int level, bool won) {
     return out;
 }
 
+autoplay::Skill Soak::DrawSkill() {
+    return static_cast<autoplay::Skill>(std::uniform_int_distribution<int>(0, 2)(random_));
+}
+
 void Soak::BeforeFrame(ScriptHost& host) {
     bot_.BeforeFrame(host);
     if (bot_.stuck() || finished()) return;
-    const Autoplay& bot = bot_;
+    Autoplay& bot = bot_;
     if (stage_ == Stage::Playing && bot.runs().size() > resultsSeen_) {
         resultsSeen_ = bot.runs().size();
         last_ = bot.runs().back();
@@ -102,17 +106,35 @@ void Soak::BeforeFrame(ScriptHost& host) {
         std::vector<std::string> found = CheckSavedState(last_.level, last_.won);
         for (std::string& failure : CheckWallet(walletBase_ + CoinManager::PaidIn() - CoinManager::PaidOut()))
             found.push_back(std::move(failure));
+        if (replayOf_ != 0 && last_.level != replayOf_)
+            found.push_back("the replay of level " + std::to_string(replayOf_) + " played level " + std::to_string(last_.level));
         for (const std::string& failure : found)
             failures_.push_back("run " + std::to_string(checked_ + 1) + " (level " + std::to_string(last_.level) + ", \"" +
-                                last_.name + "\"): " + failure);
+                                last_.name + "\", " + autoplay::SkillName(last_.skill) + "): " + failure);
         ++checked_;
-        if (last_.won) ++won_;
+        const int skill = static_cast<int>(last_.skill);
+        ++played_[skill];
+        if (last_.won) {
+            ++won_;
+            ++wonBy_[skill];
+        }
         lowest_ = checked_ == 1 ? last_.level : std::min(lowest_, last_.level);
         highest_ = std::max(highest_, last_.level);
-        stage_ = Stage::Placing;
         if (finished()) return;
+        // A lost run is played again as a player would: the replay button has reloaded the scene
+        // at the same level. A lost replay is left for a new level.
+        const bool replay = !last_.won && replayOf_ == 0;
+        replayOf_ = replay ? last_.level : 0;
+        if (replay) {
+            ++replays_;
+            bot.UseSkill(DrawSkill());
+            stage_ = Stage::Playing;
+            return;
+        }
+        stage_ = Stage::Placing;
     }
     if (stage_ == Stage::Placing) {
+        bot.UseSkill(DrawSkill());
         const int level = std::uniform_int_distribution<int>(1, kHighestLevel)(random_);
         PreferenceStore::SetInt("TEMPLEVEL", level);
         Runtime::ReloadActiveScene();
@@ -136,7 +158,12 @@ int Soak::Finish() {
 }
 
 std::string Soak::Report() const {
-    std::string out = "soak: " + std::to_string(checked_) + " runs checked, " + std::to_string(won_) + " won, levels " +
+    std::string skills;
+    for (int k = 0; k < 3; ++k)
+        skills += std::string(k ? ", " : "") + autoplay::SkillName(static_cast<autoplay::Skill>(k)) + " " +
+                  std::to_string(wonBy_[k]) + " of " + std::to_string(played_[k]);
+    std::string out = "soak: " + std::to_string(checked_) + " runs checked, " + std::to_string(won_) + " won (" + skills +
+                      "), " + std::to_string(replays_) + " replays, levels " +
                       std::to_string(lowest_) + " to " + std::to_string(highest_) + ", wallet " +
                       std::to_string(PreferenceStore::GetInt("COINS", 0)) + ", " + std::to_string(failures_.size()) +
                       " failures\n";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "game/LevelManager.h"
+#include "game/Run.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/content/ComponentTypes.h"
 #include "platform/core/Journal.h"
@@ -116,7 +118,17 @@ OrderedJson BuildStateDump() {
     if (scene)
         for (auto& root : scene->roots()) DumpObject(*root, objects);
     dump["objects"] = std::move(objects);
-    // The run (its phase and state) goes here, between the objects and the preferences.
+    // The run of the game scene (null elsewhere): its phase and the state its rules keep.
+    OrderedJson run = nullptr;
+    if (const LevelManager* manager = LevelManager::Instance.Get()) {
+        const Run& r = manager->run();
+        run = {{"phase", PhaseName(r.phase())}, {"tail", r.tail()},
+               {"score", r.score()},           {"pearls", r.pearls()},
+               {"rushFill", r.rushFill()},     {"rushTimeLeft", r.rushTimeLeft()},
+               {"rushing", r.rushing()},       {"multiplier", r.multiplier()},
+               {"reward", r.reward()},         {"progress", r.progress()}};
+    }
+    dump["run"] = std::move(run);
 
     OrderedJson prefs = OrderedJson::object();
     for (auto& [key, value] : PreferenceStore::All()) prefs[key] = value;

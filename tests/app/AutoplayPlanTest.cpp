@@ -139,5 +139,22 @@ TEST(AutoplayPlan, TwoLegsTakeAPickupThenLeaveTheLaneOfTheBombBehindIt) {
     EXPECT_GE(chosen.score, leave.score - 1e-3f);
 }
 
+// A swerve across a bomb's line that an instant finger makes in time runs into it when the
+// finger acts only after her reaction; and the plan, knowing her reaction, does not try it.
+TEST(AutoplayPlan, HerReactionTimeIsPartOfThePlan) {
+    const PlanWeights w;
+    const std::vector<Thing> ahead = {Bomb(10.0f, 4.0f), Pickup(30.0f, 8.0f)};
+    Swimmer quick = At(0.0f, 2.0f);
+    Swimmer slow = quick;
+    slow.reactionSeconds = 0.5f;
+    EXPECT_EQ(autoplay::ScoreLane(8.0f, quick, ahead, w).hits, 0);
+    EXPECT_EQ(autoplay::ScoreLane(8.0f, slow, ahead, w).hits, 1);
+    EXPECT_EQ(ChooseLane(slow, ahead, w).hits, 0);
+    // While she waits she keeps heading for the lane she had: here, into the bomb.
+    Swimmer headingIn = slow;
+    headingIn.lane = 4.0f;
+    EXPECT_EQ(autoplay::ScoreLane(0.0f, headingIn, ahead, w).hits, 1);
+}
+
 }  // namespace
 }  // namespace tt::test

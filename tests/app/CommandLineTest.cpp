@@ -31,8 +31,18 @@ TEST(Options, ParsesEveryOptionAndRejectsBadOnes) {
     ASSERT_TRUE(soak);
     EXPECT_EQ(soak->soakRuns, 200);
     EXPECT_TRUE(soak->autoplay) << "a soak is played by the bot";
+    EXPECT_EQ(o->autoplaySkill, autoplay::Skill::Good) << "the bot plays well unless told otherwise";
+    for (auto [name, skill] : {std::pair{"casual", autoplay::Skill::Casual}, std::pair{"good", autoplay::Skill::Good},
+                               std::pair{"expert", autoplay::Skill::Expert}}) {
+        auto played = ParseOptions({"--autoplay-skill", name}, error);
+        ASSERT_TRUE(played) << name;
+        EXPECT_EQ(played->autoplaySkill, skill) << name;
+        EXPECT_TRUE(played->autoplay) << "a skill is for the bot: " << name;
+    }
     for (auto bad : std::vector<std::vector<std::string>>{{"--fly"}, {"--seed"}, {"--seed", "-1"}, {"--seconds", "soon"},
-                                                          {"--script", "--headless"}, {"--soak", "0"}, {"--soak", "many"}}) {
+                                                          {"--script", "--headless"}, {"--soak", "0"}, {"--soak", "many"},
+                                                          {"--autoplay-skill"}, {"--autoplay-skill", "Expert"},
+                                                          {"--autoplay-skill", "pro"}}) {
         EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
@@ -117,6 +127,7 @@ TEST_F(CommandLine, BadValuesExitTwoWithTheReason) {
         {"--seed 18446744073709551616", "--seed needs a whole number"},
         {"--seed -1", "--seed needs a whole number"},
         {"--soak 1e3", "--soak needs a number of runs"},
+        {"--autoplay-skill novice", "--autoplay-skill needs one of casual|good|expert, not \"novice\""},
         {"--scene 4294967296 --seconds 0.1", "no scene \"4294967296\" in the build list"},
         {"--scene 2 --seconds 0.1", "no scene \"2\" in the build list"},
         {"--scene -1 --seconds 0.1", "no scene \"-1\" in the build list"},

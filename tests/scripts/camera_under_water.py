@@ -41,7 +41,8 @@ def play(row):
         f.write(f"pref TEMPLEVEL {row}\n")
         for i in range(SAMPLES):
             f.write(f"wait {INTERVAL}\ndump {os.path.relpath(out, root)}/s{i:03d}.json\n")
-    subprocess.run([binary, "--headless", "--autoplay", "--data-dir", os.path.join(out, "data"), "--script", script],
+    # The expert bot: the camera is checked along a whole swim, which a weaker player may not finish.
+    subprocess.run([binary, "--headless", "--autoplay-skill", "expert", "--data-dir", os.path.join(out, "data"), "--script", script],
                    cwd=root, check=True, stdout=subprocess.DEVNULL)
     problems, highest, jumped, last = [], None, False, None
     for i in range(SAMPLES):

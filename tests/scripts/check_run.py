@@ -37,6 +37,16 @@ assert score == int(final_tail * 10 + 1e-4), f"score {score}, expected the tail 
 pearls_left = by_tag.get("Pearl", 0)
 assert pearls_left <= 40, f"{pearls_left} of 68 pearls left; the route should take most of them"
 
+# The dump's run is the same run, told by its own rules: won, with the score and the pearls the
+# scene shows, each pearl counted as it was taken.
+run = dump["run"]
+manager = objects["LevelManager"]["components"]["LevelManager"]
+assert run["phase"] == "Won", f"the run should be won, not {run['phase']}"
+assert run["score"] == score, f"the run's score {run['score']}, the level manager's {score}"
+assert run["pearls"] == 68 - pearls_left, f"the run counts {run['pearls']} pearls, {68 - pearls_left} were taken"
+assert run["multiplier"] == manager["rewardMultiplier"], "the run's multiplier should be the one shown"
+assert run["reward"] > 0 and not run["rushing"], f"a won run is paid and out of rush mode: {run}"
+
 for shot in sys.argv[2:]:
     assert os.path.getsize(shot) > 10000, f"{shot} should hold a frame"
 print("run: arrived with tail %.1f (%d of 7 tail pickups), score %d, %d of 68 pearls taken"
