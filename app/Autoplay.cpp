@@ -86,7 +86,7 @@ Collider* BodyOf(GameObject& mermaid) {
 Autoplay::Autoplay(unsigned long long seed, bool keepPlaying, autoplay::Skill skill)
     : random_(seed), skill_(skill), runSkill_(skill), keepPlaying_(keepPlaying) {}
 
-double Autoplay::Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
+double Autoplay::Uniform(double lo, double hi) { return random_.Uniform(lo, hi); }
 
 void Autoplay::NewScene() {
     screensVersion_ = 0;  // the screens are looked for afresh
@@ -198,7 +198,7 @@ void Autoplay::BeforeFrame(ScriptHost& host) {
                     closed.push_back(std::move(name));
             }
             if (closed.empty()) return;
-            const std::string& pick = closed[std::uniform_int_distribution<size_t>(0, closed.size() - 1)(random_)];
+            const std::string& pick = closed[random_.Below(closed.size())];
             if (PressButton(host, pick.c_str(), now)) shellsOpened_.push_back(pick);
         } else {
             PressButton(host, "ContinueButton", now);
@@ -481,7 +481,7 @@ void Autoplay::Swim(ScriptHost& host, const RunView& view, double now) {
         swimmer.reactionSeconds = 0.5f * (skill.reaction.low + skill.reaction.high);
         Look(view, things, swimmer, now);
         const autoplay::Lane lane = autoplay::ChooseLane(swimmer, things, weights_);
-        const float aimed = lane.offset + std::normal_distribution<float>(0.0f, aimNoise_)(random_);
+        const float aimed = lane.offset + random_.Normal(0.0f, aimNoise_);
         decisions_.push_back({now + Uniform(skill.reaction.low, skill.reaction.high), lane.offset, aimed});
         nextDecision_ = now + Uniform(skill.lookEvery.low, skill.lookEvery.high);  // how often a player looks again
     }

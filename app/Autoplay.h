@@ -22,7 +22,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,7 @@
 #include "app/AutoplayView.h"
 #include "app/Script.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Random.h"
 
 namespace tt {
 
@@ -120,7 +120,7 @@ private:
     double Uniform(double lo, double hi);  // a draw from the bot's own random source
 
     autoplay::PlanWeights weights_{}; // the rules and values the plan counts with; the horizon is the skill's
-    std::mt19937_64 random_;          // the bot's own unevenness, from the run's seed
+    RandomStream random_;             // the bot's own unevenness, from the run's seed
     autoplay::Skill skill_;           // the skill of runs started from now on
     autoplay::Skill runSkill_;        // the skill of the run being swum
     bool keepPlaying_;                // go on past the first result

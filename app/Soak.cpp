@@ -86,7 +86,7 @@ std::vector<std::string> Soak::CheckSavedState(int level, bool won) {
 }
 
 autoplay::Skill Soak::DrawSkill() {
-    return static_cast<autoplay::Skill>(std::uniform_int_distribution<int>(0, 2)(random_));
+    return static_cast<autoplay::Skill>(random_.Range(0, 3));
 }
 
 void Soak::BeforeFrame(ScriptHost& host) {
@@ -135,7 +135,7 @@ void Soak::BeforeFrame(ScriptHost& host) {
     }
     if (stage_ == Stage::Placing) {
         bot.UseSkill(DrawSkill());
-        const int level = std::uniform_int_distribution<int>(1, kHighestLevel)(random_);
+        const int level = random_.Range(1, kHighestLevel + 1);
         PreferenceStore::SetInt("TEMPLEVEL", level);
         Runtime::ReloadActiveScene();
         stage_ = Stage::Playing;

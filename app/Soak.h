@@ -19,12 +19,12 @@
 // Run it in a sanitizer build (scripts/soak) so that a memory error stops it too.
 // Depends on: core, storage; the bot (its finished runs, its skill); LevelManager by its Instance.
 #pragma once
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Random.h"
 
 namespace tt {
 
@@ -60,7 +60,7 @@ private:
 
     autoplay::Skill DrawSkill();  // the skill of the next run: each a third of the runs
 
-    std::mt19937_64 random_;
+    RandomStream random_;
     int runs_;
     int checked_ = 0;
     int won_ = 0;
