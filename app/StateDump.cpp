@@ -77,8 +77,17 @@ OrderedJson DumpAnimation(const AnimationPlayer& player) {
     return clips;
 }
 
+// An empty JSON object with room for `members`. Its members sit in a vector whose keys are
+// const, so growing it copies every member made so far, whole subtrees and all: the dump's
+// objects were copied once more as the keys after them went in.
+OrderedJson ObjectWithRoom(size_t members) {
+    OrderedJson o = OrderedJson::object();
+    o.get_ref<OrderedJson::object_t&>().reserve(members);
+    return o;
+}
+
 void DumpObject(const GameObject& object, OrderedJson& out) {
-    OrderedJson o;
+    OrderedJson o = ObjectWithRoom(9);
     o["path"] = object.Path();
     o["active"] = object.activeInHierarchy();
     o["activeSelf"] = object.activeSelf();
@@ -90,7 +99,7 @@ void DumpObject(const GameObject& object, OrderedJson& out) {
     glm::vec3 k = object.lossyScale();
     o["scale"] = {k.x, k.y, k.z};     // world scale
     if (const AnimationPlayer* player = object.GetComponent<AnimationPlayer>()) o["animation"] = DumpAnimation(*player);
-    OrderedJson components = OrderedJson::object();
+    OrderedJson components = ObjectWithRoom(object.components().size());
     for (auto& c : object.components()) {
         const ComponentType* type = ComponentTypes::Of(*c);
         std::string name = type ? type->name : "(unregistered)";
@@ -109,7 +118,7 @@ void DumpObject(const GameObject& object, OrderedJson& out) {
 }  // namespace
 
 OrderedJson BuildStateDump() {
-    OrderedJson dump;
+    OrderedJson dump = ObjectWithRoom(8);
     dump["time"] = Time::time;
     dump["frame"] = Time::frameCount;
     Scene* scene = Runtime::ActiveScene();
@@ -148,7 +157,7 @@ OrderedJson BuildStateDump() {
     }
     dump["files"] = std::move(files);
 
-    OrderedJson services;
+    OrderedJson services = ObjectWithRoom(5);
     for (const char* channel : {"analytics", "haptics", "sounds", "toasts"})
         services[channel] = Journal::TimedChannel(channel);
     OrderedJson log = OrderedJson::array();

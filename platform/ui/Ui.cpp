@@ -1,5 +1,8 @@
 #include "platform/ui/Ui.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +26,22 @@ bool BeingDestroyed(const GameObject& o) {
         if (p->destroyPending()) return true;
     return false;
 }
+
+// The active scene's buttons on active objects in hierarchy order. The bot and scripts look for
+// a button by name every frame; the list is searched again only when the hierarchy changed
+// (Scene::HierarchyVersion counts everything that can change what a search by kind finds).
+// Names, interactability and canvases are still tested at each look.
+const std::vector<Button*>& SceneButtons(Scene& scene) {
+    static const Scene* cachedScene = nullptr;
+    static uint64_t cachedVersion = 0;
+    static std::vector<Button*> buttons;
+    if (cachedScene != &scene || cachedVersion != Scene::HierarchyVersion()) {
+        buttons = scene.FindAll<Button>();
+        cachedScene = &scene;
+        cachedVersion = Scene::HierarchyVersion();
+    }
+    return buttons;
+}
 }  // namespace
 
 void Ui::SetWorldToScreen(WorldToScreenFn fn) { Projection() = std::move(fn); }
@@ -33,7 +52,7 @@ Button* Ui::FindButton(std::string_view name, int index) {
     Scene* scene = Runtime::ActiveScene();
     if (!scene || index < 0) return nullptr;
     int seen = 0;
-    for (Button* b : scene->FindAll<Button>()) {
+    for (Button* b : SceneButtons(*scene)) {
         GameObject& o = *b->gameObject();
         if (o.name != name || !b->pressable() || BeingDestroyed(o) || !UnderEnabledCanvas(o)) continue;
         if (seen++ == index) return b;

@@ -38,7 +38,7 @@ struct PointerGestureService : SceneService {
 
 template <class T> bool HasEnabled(const GameObject& o) {
     for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->destroyRequested()) return true;
+        if (auto* t = GameObject::CastComponent<T>(c.get()); t && t->enabled() && !t->destroyRequested()) return true;
     return false;
 }
 
@@ -145,7 +145,7 @@ UiSystem::Hit UiSystem::HitTest(Scene& scene, glm::vec2 point) {
         bool catches = HasEnabled<Button>(o);
         if (!catches)
             for (auto& c : o.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) catches = true;
+                if (auto* g = GameObject::CastComponent<Graphic>(c.get()); g && g->enabled() && g->raycastTarget) catches = true;
         if (catches && ClipContains(clip, point) && frame.Contains(point)) top = &o;  // later = drawn above
     };
     WalkCanvases(scene, visit);
@@ -191,7 +191,7 @@ void UiSystem::Draw(Scene& scene, DrawList2D& out) {
         Color tint = Color::White();
         if (const Button* b = o.GetComponent<Button>(); b && b->held()) tint = kHeldTint;
         for (auto& c : o.components())
-            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && !g->destroyRequested())
+            if (const Graphic* g = GameObject::CastComponent<Graphic>(c.get()); g && g->enabled() && !g->destroyRequested())
                 g->Emit(frame, clip, tint, out);
     };
     WalkCanvases(scene, draw);

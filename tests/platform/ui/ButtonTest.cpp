@@ -133,6 +133,57 @@ TEST(ClickButton, PressesTheNthPressableButtonByNameInHierarchyOrder) {
     EXPECT_FALSE(Ui::ClickButton("Choice"));
 }
 
+// Looks by name keep the scene's buttons between looks: every change of the hierarchy made
+// after a look must show in the next one.
+TEST(FindButton, SeesEveryChangeMadeSinceTheLastLook) {
+    struct Case {
+        const char* name;
+        std::function<Button*(UiTestScene&, GameObject& grid, Button& first, Button& second)> change;  // the button expected
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](UiTestScene&, GameObject&, Button& first, Button&) { return &first; }},
+        {"a button made and put first",
+         [](UiTestScene& ui, GameObject& grid, Button&, Button&) {
+             Button* made = ui.AddButton("Choice", &grid, {300, 100}, {50, 50});
+             made->gameObject()->SetSiblingIndex(0);
+             return made;
+         }},
+        {"the first one deactivated",
+         [](UiTestScene&, GameObject&, Button& first, Button&) -> Button* {
+             first.gameObject()->SetActive(false);
+             return nullptr;
+         }},
+        {"the second one activated, the first renamed",
+         [](UiTestScene&, GameObject&, Button& first, Button& second) {
+             second.gameObject()->SetActive(true);
+             first.gameObject()->name = "Other";
+             return &second;
+         }},
+        {"the second one activated and moved before the first",
+         [](UiTestScene&, GameObject&, Button&, Button& second) {
+             second.gameObject()->SetActive(true);
+             second.gameObject()->SetSiblingIndex(0);
+             return &second;
+         }},
+        {"the first one's component destroyed",
+         [](UiTestScene& ui, GameObject&, Button& first, Button&) -> Button* {
+             ui.scene().Destroy(&first);
+             return nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiTestScene ui;
+        GameObject* grid = ui.Element("Grid", nullptr, {540, 960}, {1080, 1920});
+        Button* first = ui.AddButton("Choice", grid, {100, 100}, {50, 50});
+        Button* second = ui.AddButton("Choice", grid, {200, 100}, {50, 50});
+        second->gameObject()->SetActive(false);
+        ASSERT_EQ(Ui::FindButton("Choice"), first);  // the look before the change
+        Button* expected = c.change(ui, *grid, *first, *second);
+        EXPECT_EQ(Ui::FindButton("Choice"), expected);
+    }
+}
+
 TEST(ButtonFeedback, SinksWhileHeldAndPopsBackWithoutTouchingTheObjectScale) {
     UiTestScene ui;
     Button* b = ui.AddButton("B", nullptr, {200, 200}, {200, 200});
