@@ -27,11 +27,14 @@ assert gap < 0.5, f"she should sit at the finish seat, {gap:.2f} units away"
 
 # Coral Garden has 7 tail pickups and 68 pearls. The route is timed for the speeds of the run (rush
 # mode after each gate of hoops), so it aims at every pickup but asks for most of them only; each
-# taken pickup adds 0.5 to the tail (from 0.6) and the score is the tail length times ten.
+# taken pickup adds 0.5 to the tail (from 0.6), the toll net after the shark (health 3, met after the
+# rush is over) costs 0.3 of it (taken frame by frame while she pushes, so up to a frame's worth
+# more), and the score is the tail length times ten.
 taken = 7 - by_tag.get("TailPickup", 0)
 assert taken >= 5, f"only {taken} of 7 tail pickups were taken"
+assert "LevelContainer/Level01/Hazards/TollNet" not in objects, "the route should push through the toll net"
 final_tail = controller["finalTailLength"]
-assert abs(final_tail - (0.6 + 0.5 * taken)) < 1e-3, f"tail on arrival {final_tail} after {taken} pickups"
+assert -1e-3 < (0.6 + 0.5 * taken - 0.3) - final_tail < 0.01, f"tail on arrival {final_tail} after {taken} pickups and the toll"
 score = objects["LevelManager"]["components"]["LevelManager"]["score"]
 assert score == int(final_tail * 10 + 1e-4), f"score {score}, expected the tail length times ten"
 pearls_left = by_tag.get("Pearl", 0)
