@@ -1,7 +1,7 @@
 // GameWorld: builds the parts of the game scene that a game test needs, each part opt-in, so a
 // fixture names what its scene holds instead of rebuilding the manager web by hand:
 //   GameWorld world(scene());
-//   world.SoundTable(AudioManager::NamesTheGamePlays()).GameManager();
+//   world.SoundTable(AudioManager::NamesTheGamePlays()).GameManager().InputRig().Screens();
 //   LevelManager* levels = world.LevelManager(world.LevelRow(10));
 // Each call creates its objects at once; the components get their first frame with the next
 // frame. Parts created detached are attached when complete, as content loading does.
@@ -12,14 +12,18 @@
 
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "mermaid/MermaidController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"
 #include "platform/core/Scene.h"
+#include "platform/input/TouchInputRig.h"
+#include "platform/ui/Canvas.h"
 #include "presentation/AudioManager.h"
 #include "presentation/VFXController.h"
 #include "progress/CoinManager.h"
 #include "progress/SaveSystem.h"
+#include "screens/UIManager.h"
 
 namespace tt::test {
 
@@ -91,11 +95,59 @@ public:
         return *this;
     }
 
+    // A bare mermaid ("Mermaid") with a tail-count anchor one unit to her right and a tail of
+    // three bones half a unit apart; no path follower, body or model.
+    GameWorld& BareMermaid() {
+        GameObject* body = scene_.CreateObject("Mermaid");
+        mermaid = body->AddComponent<MermaidController>();
+        tailCount = scene_.CreateObject("TailCount", body);
+        tailCount->SetLocalPosition({1, 0, 0});
+        mermaid->tailCountPos = tailCount;
+        GameObject* bone = scene_.CreateObject("Tail", body);
+        tail = bone->AddComponent<TailChainAnimator>();
+        for (int i = 0; i < 3; ++i) {
+            bone = scene_.CreateObject("Bone" + std::to_string(i), bone);
+            bone->SetLocalPosition({0, 0, -0.5f});
+        }
+        return *this;
+    }
+    // The touch-input rig, switched off until the screen manager switches it on.
+    GameWorld& InputRig() {
+        rig = scene_.CreateObject("InputRig");
+        rig->AddComponent<TouchInputRig>();
+        rig->SetActive(false);
+        return *this;
+    }
+    // A canvas ("Screens") with the screen manager and the shipped screen templates, driving the
+    // input rig if there is one. Needs the assets root at the game's assets.
+    GameWorld& Screens() {
+        GameObject* canvas = scene_.CreateDetached("Screens");
+        canvas->AddComponent<Canvas>();
+        ui = canvas->AddComponent<UIManager>();
+        ui->homeScreenTemplate = ScreenTemplate("HomeScreen");
+        ui->gameplayScreenTemplate = ScreenTemplate("GameplayScreen");
+        ui->finishStepScreenTemplate = ScreenTemplate("FinishStepScreen");
+        ui->levelCompleteScreenTemplate = ScreenTemplate("LevelCompleteScreen");
+        ui->levelFailScreenTemplate = ScreenTemplate("LevelFailScreen");
+        ui->shellRewardScreenTemplate = ScreenTemplate("ShellRewardScreen");
+        ui->InputRig = rig;
+        scene_.AttachDetached(canvas, nullptr);
+        return *this;
+    }
+    static AssetRef<Template> ScreenTemplate(const std::string& name) {
+        return Assets::Load<Template>("templates/screens/" + name + ".json");
+    }
+
     AudioManager* audio = nullptr;
     tt::GameManager* game = nullptr;
     CoinManager* wallet = nullptr;
     VFXController* vfx = nullptr;
     tt::LevelManager* levels = nullptr;
+    MermaidController* mermaid = nullptr;
+    TailChainAnimator* tail = nullptr;
+    GameObject* tailCount = nullptr;
+    GameObject* rig = nullptr;
+    UIManager* ui = nullptr;
 
 private:
     Scene& scene_;
