@@ -6,9 +6,13 @@
 // Each call creates its objects at once; the components get their first frame with the next
 // frame. Parts created detached are attached when complete, as content loading does.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "customisation/CharacterManager.h"
+#include "customisation/CharacterModel.h"
 
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -26,6 +30,22 @@
 #include "screens/UIManager.h"
 
 namespace tt::test {
+
+// A mermaid model's five dressed parts and the model on their root.
+struct ModelParts {
+    CharacterModel* model = nullptr;             // on the model's root
+    std::map<std::string, MeshRenderer*> parts;  // the renderers by part name
+
+    // The name of the material each part draws with, in the order Hair, Body, Tail, Fin, Bra.
+    std::vector<std::string> Dress() const {
+        std::vector<std::string> names;
+        for (const char* part : {"Hair", "Body", "Tail", "Fin", "Bra"}) {
+            const Material* m = parts.at(part)->DrawnMaterial(0);
+            names.push_back(m ? m->name : "none");
+        }
+        return names;
+    }
+};
 
 class GameWorld {
 public:
@@ -138,6 +158,46 @@ public:
         return Assets::Load<Template>("templates/screens/" + name + ".json");
     }
 
+    // A material asset named `name` (its path too), standing for a file.
+    static AssetRef<Material> NamedMaterial(const std::string& name) {
+        auto m = std::make_shared<Material>();
+        m->name = name;
+        return {name, m};
+    }
+    // A look catalogue ("CharacterManager") with `patterns` tail patterns, `hairColours` hair
+    // colours and `skins` skins, whose materials are named after their row ("tail 3", "hair 2").
+    GameWorld& Catalogue(int patterns = 11, int hairColours = 6, int skins = 3) {
+        catalogue = scene_.CreateObject("CharacterManager")->AddComponent<CharacterManager>();
+        for (int i = 0; i < patterns; ++i) {
+            const std::string k = std::to_string(i);
+            catalogue->tailPatterns.push_back({i, NamedMaterial("top " + k), NamedMaterial("tail " + k),
+                                               NamedMaterial("fin " + k), NamedMaterial("pickup " + k), {}, 0});
+        }
+        for (int i = 0; i < hairColours; ++i)
+            catalogue->hairsMaterial.push_back({i, NamedMaterial("hair " + std::to_string(i)), {}, 100 * i});
+        for (int i = 0; i < skins; ++i) catalogue->skinsMaterials.push_back(NamedMaterial("skin " + std::to_string(i)));
+        return *this;
+    }
+    // A mermaid model ("Look") with the five parts CharacterModel dresses, each with a renderer
+    // in a material of its own ("start Hair").
+    GameWorld& Model(GameObject* parent = nullptr, bool loadSkin = false) {
+        look = {};
+        GameObject* root = scene_.CreateObject("Look", parent);
+        look.model = root->AddComponent<CharacterModel>();
+        look.model->loadSkin = loadSkin;
+        for (const char* part : {"Hair", "Body", "Tail", "Fin", "Bra"}) {
+            auto* r = scene_.CreateObject(part, root)->AddComponent<MeshRenderer>();
+            r->SetSharedMaterial(0, Material::Shared(NamedMaterial(std::string("start ") + part)));
+            look.parts[part] = r;
+        }
+        look.model->Hair = look.parts["Hair"];
+        look.model->Body = look.parts["Body"];
+        look.model->Tail = look.parts["Tail"];
+        look.model->Fin = look.parts["Fin"];
+        look.model->Bra = look.parts["Bra"];
+        return *this;
+    }
+
     AudioManager* audio = nullptr;
     tt::GameManager* game = nullptr;
     CoinManager* wallet = nullptr;
@@ -148,6 +208,8 @@ public:
     GameObject* tailCount = nullptr;
     GameObject* rig = nullptr;
     UIManager* ui = nullptr;
+    CharacterManager* catalogue = nullptr;
+    ModelParts look;  // the model made last
 
 private:
     Scene& scene_;
