@@ -17,11 +17,14 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "mermaid/MermaidController.h"
+#include "obstacles/ObstacleWithHealth.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"
 #include "platform/core/Scene.h"
 #include "platform/input/TouchInputRig.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "presentation/AudioManager.h"
 #include "presentation/VFXController.h"
@@ -45,6 +48,28 @@ struct ModelParts {
         }
         return names;
     }
+};
+
+// The looks of an obstacle with health: its frame's own material and the three stage materials.
+struct StageMaterials {
+    MaterialPtr frame = Named("frame");       // the frame's own material, never replaced
+    MaterialPtr healthy = Named("healthy");   // stage material 0
+    MaterialPtr worn = Named("worn");         // stage material 1
+    MaterialPtr breaking = Named("breaking"); // stage material 2
+    static MaterialPtr Named(const std::string& name) {
+        auto m = std::make_shared<Material>();
+        m->name = name;
+        return m;
+    }
+};
+
+// The parts of a net made by GameWorld::Net.
+struct NetParts {
+    GameObject* root = nullptr;            // carries the collider and the obstacle
+    ObstacleWithHealth* obstacle = nullptr;
+    MeshRenderer* frame = nullptr;         // child 0
+    MeshRenderer* cords = nullptr;         // child 1
+    WorldLabel* label = nullptr;           // child 2, no renderer
 };
 
 class GameWorld {
@@ -198,6 +223,27 @@ public:
         return *this;
     }
 
+    // A small obstacle with health ("Net") standing `at`: a solid box collider tagged
+    // "ObstacleWithHealth" across the way, a frame as its first child (left alone by colour
+    // stages), a cord renderer after it, and a health label.
+    GameWorld& Net(const StageMaterials& stages, float health, const glm::vec3& at = glm::vec3(0),
+                   const glm::vec3& size = glm::vec3(3, 3, 0.4f)) {
+        net = {};
+        net.root = scene_.CreateObject("Net");
+        net.root->tag = "ObstacleWithHealth";
+        net.root->SetPosition(at);
+        net.root->AddComponent<BoxCollider>()->size = size;
+        net.frame = scene_.CreateObject("Frame", net.root)->AddComponent<MeshRenderer>();
+        net.frame->SetSharedMaterial(0, stages.frame);
+        net.cords = scene_.CreateObject("Cords", net.root)->AddComponent<MeshRenderer>();
+        net.label = scene_.CreateObject("Label", net.root)->AddComponent<WorldLabel>();
+        net.obstacle = net.root->AddComponent<ObstacleWithHealth>();
+        net.obstacle->health = health;
+        net.obstacle->healthLabel = net.label;
+        net.obstacle->materials = {stages.healthy, stages.worn, stages.breaking};
+        return *this;
+    }
+
     AudioManager* audio = nullptr;
     tt::GameManager* game = nullptr;
     CoinManager* wallet = nullptr;
@@ -210,6 +256,7 @@ public:
     UIManager* ui = nullptr;
     CharacterManager* catalogue = nullptr;
     ModelParts look;  // the model made last
+    NetParts net;     // the net made last
 
 private:
     Scene& scene_;
