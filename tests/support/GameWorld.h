@@ -16,6 +16,7 @@
 
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "mermaid/EndingSceneController.h"
 #include "mermaid/MermaidController.h"
 #include "obstacles/ObstacleWithHealth.h"
 #include "platform/audio/AudioClip.h"
@@ -25,6 +26,7 @@
 #include "platform/input/TouchInputRig.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/WorldLabel.h"
 #include "platform/ui/Canvas.h"
 #include "presentation/AudioManager.h"
 #include "presentation/VFXController.h"
@@ -70,6 +72,15 @@ struct NetParts {
     MeshRenderer* frame = nullptr;         // child 0
     MeshRenderer* cords = nullptr;         // child 1
     WorldLabel* label = nullptr;           // child 2, no renderer
+};
+
+// The parts of a finish made by GameWorld::Finish.
+struct FinishParts {
+    GameObject* area = nullptr;              // "Finish", carrying the ending controller
+    GameObject* seat = nullptr;              // where the mermaid sits
+    GameObject* steps = nullptr;             // the parent of the steps
+    EndingSceneController* ending = nullptr;
+    MaterialPtr activeMaterial;              // the reached step's look ("reached")
 };
 
 class GameWorld {
@@ -244,6 +255,34 @@ public:
         return *this;
     }
 
+    // A finish ("Finish") with its ending controller, a seat at (2, 20, 50), three lights and a
+    // staircase of `stepCount` steps one unit apart under "FinishSteps" (step k stands at the
+    // parent's height minus k), each drawn in a material of its own ("step3"); every step but the
+    // first carries a label.
+    GameWorld& Finish(int stepCount) {
+        finish = {};
+        finish.area = scene_.CreateObject("Finish");
+        finish.seat = scene_.CreateObject("Seat", finish.area);
+        finish.seat->SetPosition({2, 20, 50});
+        finish.steps = scene_.CreateObject("FinishSteps", finish.area);
+        for (int k = 0; k < stepCount; ++k) {
+            GameObject* step = scene_.CreateObject("Step" + std::to_string(k), finish.steps);
+            step->SetLocalPosition({0, static_cast<float>(-k), 0});
+            step->AddComponent<MeshRenderer>()->material(0)->name = "step" + std::to_string(k);
+            if (k > 0) scene_.CreateObject("Label", step)->AddComponent<WorldLabel>();
+        }
+        finish.ending = finish.area->AddComponent<EndingSceneController>();
+        finish.ending->finishSteps = finish.steps;
+        finish.ending->sittingPoint = finish.seat;
+        for (Handle<GameObject>* light :
+             {&finish.ending->finishLight1, &finish.ending->finishLight2, &finish.ending->finishLight3})
+            *light = scene_.CreateObject("Light", finish.area);
+        finish.activeMaterial = std::make_shared<Material>();
+        finish.activeMaterial->name = "reached";
+        finish.ending->activeStepMaterial = finish.activeMaterial;
+        return *this;
+    }
+
     AudioManager* audio = nullptr;
     tt::GameManager* game = nullptr;
     CoinManager* wallet = nullptr;
@@ -257,6 +296,7 @@ public:
     CharacterManager* catalogue = nullptr;
     ModelParts look;  // the model made last
     NetParts net;     // the net made last
+    FinishParts finish;  // the finish made last
 
 private:
     Scene& scene_;
