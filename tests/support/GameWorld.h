@@ -2,9 +2,13 @@
 // fixture names what its scene holds instead of rebuilding the manager web by hand:
 //   GameWorld world(scene());
 //   world.SoundTable(AudioManager::NamesTheGamePlays()).GameManager().InputRig().Screens();
-//   LevelManager* levels = world.LevelManager(world.LevelRow(10));
-// Each call creates its objects at once; the components get their first frame with the next
-// frame. Parts created detached are attached when complete, as content loading does.
+//   LevelManager* levels = world.LevelManager({GameWorld::LevelRow(10)}).levels;
+//   NetParts net = GameWorld(scene()).Net(stages, 100).net;
+// The parts: managers (sound table, game manager, wallet, saves, effects, level manager), a bare
+// mermaid, the input rig and the screens canvas, the look catalogue and a dressed model, a net
+// with health, and a finish. Each call creates its objects at once and keeps pointers to them in
+// the builder; the components get their first frame with the next frame. Parts created detached
+// are attached when complete, as content loading does.
 #pragma once
 #include <map>
 #include <memory>
