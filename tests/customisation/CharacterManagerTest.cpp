@@ -27,8 +27,8 @@ TEST_F(CharacterManagerTest, StoredIndicesOutsideTheirArrayFallBackToRowZero) {
         manager->bodies.push_back(piece);
         manager->tails.push_back(piece);
         manager->fins.push_back(piece);
-        manager->bodiesMaterials.push_back(NamedMaterial(n));
-        manager->finsMaterials.push_back(NamedMaterial(n));
+        manager->bodiesMaterials.push_back(GameWorld::NamedMaterial(n));
+        manager->finsMaterials.push_back(GameWorld::NamedMaterial(n));
     }
     // The row each lookup gives, as the number its path or ID ends in.
     struct Lookup {

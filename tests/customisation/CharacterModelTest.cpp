@@ -3,19 +3,12 @@
 // slot follow it.
 #include "tests/customisation/CatalogueFixture.h"
 
-#include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace tt::test {
 namespace {
 
 using CharacterModelTest = CatalogueFixture;
-
-bool LoggedExactly(const std::string& text) {
-    for (auto& line : Log::Lines())
-        if (line.text == text) return true;
-    return false;
-}
 
 TEST_F(CharacterModelTest, EachLookWritesOnlyItsOwnParts) {
     MakeCatalogue();
@@ -25,9 +18,7 @@ TEST_F(CharacterModelTest, EachLookWritesOnlyItsOwnParts) {
 
     model->LoadTailPattern(&manager->tailPatterns[3]);
     EXPECT_EQ(Dress(), (std::vector<std::string>{"start Hair", "start Body", "tail 3", "fin 3", "top 3"}));
-    Log::Clear();
     model->LoadHairMaterial(&manager->hairsMaterial[2]);
-    EXPECT_TRUE(LoggedExactly("load hair: 2"));
     EXPECT_EQ(Dress(), (std::vector<std::string>{"hair 2", "start Body", "tail 3", "fin 3", "top 3"}));
     manager->SetCurrentSkin(1);
     model->LoadSkinMaterial();

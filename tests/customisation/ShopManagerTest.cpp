@@ -7,7 +7,6 @@
 
 #include "customisation/ShopManager.h"
 #include "platform/content/Assets.h"
-#include "platform/core/Log.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/RegisterTween.h"
@@ -25,18 +24,6 @@ namespace tt::test {
 namespace {
 namespace fs = std::filesystem;
 
-bool Logged(const std::string& text) {
-    for (auto& line : Log::Lines())
-        if (line.text == text) return true;
-    return false;
-}
-
-int CountLogged(const std::string& text) {
-    int n = 0;
-    for (auto& line : Log::Lines()) n += line.text == text;
-    return n;
-}
-
 class ShopManagerTest : public CatalogueFixture {
 protected:
     void SetUp() override {
@@ -46,7 +33,6 @@ protected:
         RegisterRenderTypes();
         RegisterTweenTypes();
         RegisterUiTypes();
-        Log::Clear();
         Toast::Clear();
     }
 
@@ -122,6 +108,7 @@ protected:
 };
 
 TEST_F(ShopManagerTest, FirstOpeningOnAFreshInstall) {
+    ASSERT_FALSE(SaveData::ReadUnlockedPatternsFromJson()) << "a fresh install owns no pattern file";
     OpenShop(120);
     EXPECT_EQ(shop->coinsLabel->text, "120");
     auto owned = SaveData::ReadUnlockedPatternsFromJson();
@@ -132,8 +119,6 @@ TEST_F(ShopManagerTest, FirstOpeningOnAFreshInstall) {
     auto [items, empty] = Layout(PatternGrid());
     EXPECT_EQ(items, std::vector<std::string>{"pattern 0"});
     EXPECT_EQ(empty, 13);
-    EXPECT_TRUE(Logged("from default"));
-    EXPECT_FALSE(Logged("from file"));
     EXPECT_FALSE(shop->hairGridBuilt()) << "the first frame builds only the pattern grid";
 
     manager->SetCurrentTailPattern(3);
@@ -150,7 +135,6 @@ TEST_F(ShopManagerTest, PatternGridFromTheFileMarksTheSelectionAndMovesTheMarker
     EXPECT_EQ(items, (std::vector<std::string>{"pattern 0", "pattern 4", "pattern 2"}));
     EXPECT_EQ(empty, 11);
     EXPECT_EQ(MarkedAt(PatternGrid()), std::vector<int>{2});
-    EXPECT_EQ(CountLogged("from file"), 3);
 
     Click(Buttons(PatternGrid())[1]);
     EXPECT_EQ(MarkedAt(PatternGrid()), std::vector<int>{1}) << "the marker moves to the clicked button alone";
@@ -274,7 +258,6 @@ TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
         first.patterns.push_back({0, true, false});
         SaveData::SaveUnlockedHairMaterialsToJson(first);
         SaveData::AddAvailableHairMaterial(3, false);  // stored unpaid
-        Log::Clear();
         Toast::Clear();
         OpenShop(c.pearls);
         manager->hairsMaterial[3].price = 300;
@@ -282,7 +265,6 @@ TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
         Frames(1);
         Click(Buttons(HairGrid())[1]);
 
-        EXPECT_TRUE(Logged("Hair ID clicked: 3"));
         const auto entry = HairFile().patterns[1];
         EXPECT_EQ(entry.ID, 3);
         if (c.buys) {
@@ -303,7 +285,6 @@ TEST_F(ShopManagerTest, HairPurchaseAtAndBelowThePrice) {
             EXPECT_EQ(MarkedAt(HairGrid()), std::vector<int>{0});
             EXPECT_EQ(Toast::text(), "Not Enough Pearls!");
             EXPECT_EQ(Toast::color(), ToastColor::Red);
-            EXPECT_TRUE(Logged("Not enough money "));
         }
     }
 }

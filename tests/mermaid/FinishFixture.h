@@ -1,6 +1,6 @@
 // FinishFixture: the mermaid's scene plus what the finish needs: a seated idle clip, a bubble
-// trail, a skinned tail segment, the level being played (win reward 100) and a staircase of
-// five finish steps, one unit apart, under a parent whose height the tests move (step k stands
+// trail, a skinned tail segment, the level being played (win reward 100) and GameWorld's finish
+// with five steps, one unit apart, under a parent whose height the tests move (step k stands
 // at the parent's height minus k). The mermaid stays at the path's start, so her tail hangs at
 // height 0 until she is seated.
 #pragma once
@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/WorldLabel.h"
 #include "tests/mermaid/MermaidFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 
@@ -32,24 +33,11 @@ protected:
         level.winReward = 100;
         manager->currentLevel = &level;
 
-        GameObject* area = scene().CreateObject("Finish");
-        seat = scene().CreateObject("Seat", area);
-        seat->SetPosition({2, 20, 50});
-        steps = scene().CreateObject("FinishSteps", area);
-        for (int k = 0; k < kSteps; ++k) {
-            GameObject* step = scene().CreateObject("Step" + std::to_string(k), steps);
-            step->SetLocalPosition({0, static_cast<float>(-k), 0});
-            step->AddComponent<MeshRenderer>()->material(0)->name = "step" + std::to_string(k);
-            if (k > 0) scene().CreateObject("Label", step)->AddComponent<WorldLabel>();
-        }
-        ending = area->AddComponent<EndingSceneController>();
-        ending->finishSteps = steps;
-        ending->sittingPoint = seat;
-        for (Handle<GameObject>* light : {&ending->finishLight1, &ending->finishLight2, &ending->finishLight3})
-            *light = scene().CreateObject("Light", area);
-        activeMaterial = std::make_shared<Material>();
-        activeMaterial->name = "reached";
-        ending->activeStepMaterial = activeMaterial;
+        const FinishParts finish = GameWorld(scene()).Finish(kSteps).finish;
+        seat = finish.seat;
+        steps = finish.steps;
+        ending = finish.ending;
+        activeMaterial = finish.activeMaterial;
         mermaid->endingSittingPosition = seat;
     }
 

@@ -11,7 +11,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "progress/SaveSystem.h"
 #include "tests/mermaid/MermaidFixture.h"
-#include "tests/obstacles/NetFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 namespace {
@@ -30,7 +30,9 @@ protected:
     }
     // A point on the path `along` units past the start, shifted sideways by `across`.
     glm::vec3 OnPath(float along, float across = 0.0f) const { return kPathPlace + glm::vec3(across, 0, along); }
-    Net NetAhead(float health, float along = kAhead) { return Net::Make(scene(), stages, health, OnPath(along)); }
+    NetParts NetAhead(float health, float along = kAhead) {
+        return GameWorld(scene()).Net(stages, health, OnPath(along)).net;
+    }
     GameObject* HazardAhead(float along = kAhead) {
         GameObject* o = scene().CreateObject("Hook");
         o->tag = "Obstacle";
@@ -94,7 +96,7 @@ TEST_F(MermaidContactTest, PushingThroughANetOfTenCostsOneTailAtAnyStrength) {
         ReloadEmpty();
         PreferenceStore::SetInt(SaveSystem::PPK_STRENGTH_LVL, c.strength);
         Swim(3.0f);
-        Net net = NetAhead(10);
+        NetParts net = NetAhead(10);
         Handle<GameObject> netObject(net.root);
         FramesUntil([&] { return Pushing(); });
         const int frames = FramesUntil([&] { return !netObject; }, 600, c.stepsPerFrame);
@@ -115,7 +117,7 @@ TEST_F(MermaidContactTest, PushingThroughANetOfTenCostsOneTailAtAnyStrength) {
 
 TEST_F(MermaidContactTest, DeathMidPushLeavesTheNetWithTheHealthItHasLeft) {
     Swim(1.0f);
-    Net net = NetAhead(10);
+    NetParts net = NetAhead(10);
     Handle<GameObject> netObject(net.root);
     FramesUntil([&] { return mermaid->isDead; });
     ASSERT_TRUE(mermaid->isDead);
@@ -138,7 +140,7 @@ TEST_F(MermaidContactTest, DeathMidPushLeavesTheNetWithTheHealthItHasLeft) {
 TEST_F(MermaidContactTest, LeavingANetSidewaysRestoresSpeedAndLowersTheArms) {
     Swim(5.0f);
     ArmRig* rig = Arms();
-    Net net = NetAhead(100);
+    NetParts net = NetAhead(100);
     FramesUntil([&] { return Pushing(); });
     Steps(20);
     EXPECT_FLOAT_EQ(rig->weight, 1.0f) << "the arms are up after 0.3 s of pushing";
@@ -193,7 +195,7 @@ TEST_F(MermaidContactTest, RushModeSmashesBothKindsWithoutCost) {
     part->SetLocalPosition({0, -3, 0});
     part->AddComponent<BoxCollider>()->size = {2, 2, 0.4f};
     Handle<GameObject> hookHandle(hook);
-    Net net = NetAhead(100, kAhead + 12);
+    NetParts net = NetAhead(100, kAhead + 12);
     Handle<GameObject> netHandle(net.root);
 
     FramesUntil([&] { return Z() > OnPath(kAhead + 20).z; }, 120);
@@ -208,7 +210,7 @@ TEST_F(MermaidContactTest, RushModeSmashesBothKindsWithoutCost) {
 
 TEST_F(MermaidContactTest, ANetLeftInRushModeKeepsTheRushSpeed) {
     Swim(5.0f);
-    Net net = NetAhead(100);
+    NetParts net = NetAhead(100);
     FramesUntil([&] { return Pushing(); });
     Steps(5);
     mermaid->RushMode(true);
@@ -220,7 +222,7 @@ TEST_F(MermaidContactTest, ANetLeftInRushModeKeepsTheRushSpeed) {
 TEST_F(MermaidContactTest, ANetWithTwoCollidersIsDestroyedOnceAndChargedOnce) {
     // Two tagged halves meet where she swims, so both are touched in the same steps.
     auto twoHalves = [&](float health, float along) {
-        Net net = Net::Make(scene(), stages, health, OnPath(along));
+        NetParts net = GameWorld(scene()).Net(stages, health, OnPath(along)).net;
         net.root->tag = "Untagged";
         net.root->GetComponent<BoxCollider>()->SetEnabled(false);
         for (float x : {-0.75f, 0.75f}) {
@@ -235,7 +237,7 @@ TEST_F(MermaidContactTest, ANetWithTwoCollidersIsDestroyedOnceAndChargedOnce) {
     // Pushed through: the step that breaks it charges the tail for the first half only. With
     // health 9.7 and 0.252 a touch (strength 1), the 39th touch breaks it, the first of a step.
     Swim(3.0f);
-    Net pushed = twoHalves(9.7f, kAhead);
+    NetParts pushed = twoHalves(9.7f, kAhead);
     Handle<GameObject> pushedHandle(pushed.root);
     FramesUntil([&] { return !pushedHandle; });
     ASSERT_FALSE(pushedHandle);
@@ -245,7 +247,7 @@ TEST_F(MermaidContactTest, ANetWithTwoCollidersIsDestroyedOnceAndChargedOnce) {
 
     // Smashed in rush mode: both halves touched at once, one destruction.
     mermaid->RushMode(true);
-    Net smashed = twoHalves(100, kAhead + 15);
+    NetParts smashed = twoHalves(100, kAhead + 15);
     ObstacleWithHealth* obstacle = smashed.obstacle;
     FramesUntil([&] { return obstacle->isDestroyed(); }, 120);
     EXPECT_TRUE(obstacle->isDestroyed());

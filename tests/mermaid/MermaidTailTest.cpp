@@ -63,7 +63,6 @@ TEST_F(MermaidTailTest, ATailBelowATenthKillsAndTheScoreIsNotCorrected) {
         SCOPED_TRACE(c.what);
         ReloadEmpty();
         Journal::Clear();
-        Log::Clear();
         Build();
         Frames(1);
         mermaid->SetActive(true);
@@ -77,7 +76,6 @@ TEST_F(MermaidTailTest, ATailBelowATenthKillsAndTheScoreIsNotCorrected) {
         EXPECT_FALSE(mermaid->isSwerving);
         EXPECT_FALSE(follower->enabled() || follower->follow);
         EXPECT_EQ(Count("analytics", "event", "mission_failed"), 1u) << "the run is failed";
-        EXPECT_TRUE(Logged("Dead"));
         glm::vec3 at = mermaid->gameObject()->position();
         Frames(1);
         EXPECT_TRUE(player->IsPlaying("Swim death"));

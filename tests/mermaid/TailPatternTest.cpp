@@ -9,7 +9,6 @@
 #include "platform/storage/PreferenceStore.h"
 #include "progress/SaveData.h"
 #include "progress/SaveSystem.h"
-#include "tests/customisation/CatalogueFixture.h"
 #include "tests/mermaid/MermaidFixture.h"
 
 namespace tt::test {
@@ -20,13 +19,13 @@ protected:
     void SetUp() override {
         MermaidFixture::SetUp();
         Random::Seed(7);
-        catalogue = MakeCatalogue(scene());
+        catalogue = GameWorld(scene()).Catalogue().catalogue;
     }
     // A pickup with a renderer of its own look, standing `at`.
     TailPickup* PickupWithLook(const glm::vec3& at) {
         GameObject* o = Pickup(at);
         auto* shell = scene().CreateObject("Shell", o)->AddComponent<MeshRenderer>();
-        shell->SetSharedMaterial(0, Material::Shared(NamedMaterial("own look")));
+        shell->SetSharedMaterial(0, Material::Shared(GameWorld::NamedMaterial("own look")));
         return o->GetComponent<TailPickup>();
     }
     // Pickups well away from the mermaid, after their first frame.
@@ -76,7 +75,7 @@ TEST_F(TailPatternTest, WithoutOwnedPatternsOrOnOtherLevelsPickupsCarryTheSelect
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReloadEmpty();  // each case a level of its own
-        catalogue = MakeCatalogue(scene());
+        catalogue = GameWorld(scene()).Catalogue().catalogue;
         DataDirectory::Delete(SaveData::UnlockedPatternsFilePath);
         c.file();
         PreferenceStore::SetInt(SaveSystem::PPK_TEMPLEVEL, c.level);
@@ -97,7 +96,7 @@ TEST_F(TailPatternTest, TheOwnedPatternsAreReadOncePerLevel) {
     SaveData::SaveUnlockedPatternsToJson({0, {{8, true, false}}});
     for (TailPickup* p : Pickups(3)) EXPECT_EQ(p->customPattern->ID, 3) << "the same level: no new read";
     ReloadEmpty();
-    catalogue = MakeCatalogue(scene());
+    catalogue = GameWorld(scene()).Catalogue().catalogue;
     for (TailPickup* p : Pickups(3)) EXPECT_EQ(p->customPattern->ID, 8) << "the next level reads the file again";
 }
 
@@ -114,10 +113,10 @@ TEST_F(TailPatternTest, SheTakesOnEachPickupsPatternButReappliesNone) {
         ReloadEmpty();
         PreferenceStore::SetInt(SaveSystem::PPK_TEMPLEVEL, level);
         for (int id : {1, 6, 9}) SaveData::AddAvailablePattern(id, true);
-        catalogue = MakeCatalogue(scene());
+        catalogue = GameWorld(scene()).Catalogue().catalogue;
         catalogue->SetCurrentTailPattern(7);
         Build();
-        ModelParts look = MakeModel(scene(), mermaid->mermaidModel.Get());
+        ModelParts look = GameWorld(scene()).Model(mermaid->mermaidModel.Get()).look;
         std::vector<TailPickup*> pickups;
         for (int i = 1; i <= 3; ++i) pickups.push_back(PickupWithLook(kPathPlace + glm::vec3(0, 0, 10.0f * i)));
         Frames(1);
@@ -127,7 +126,7 @@ TEST_F(TailPatternTest, SheTakesOnEachPickupsPatternButReappliesNone) {
             const Pattern* carried = p->customPattern;
             ASSERT_NE(carried, nullptr);
             // A mark on the tail shows whether taking this pickup dresses the model again.
-            look.parts["Tail"]->SetSharedMaterial(0, Material::Shared(NamedMaterial("mark")));
+            look.parts["Tail"]->SetSharedMaterial(0, Material::Shared(GameWorld::NamedMaterial("mark")));
             Handle<GameObject> taken = p->gameObject();
             for (int f = 0; f < 120 && taken; ++f) Frames(1);
             ASSERT_FALSE(taken);

@@ -6,7 +6,7 @@
 #include "obstacles/RegisterObstacles.h"
 #include "platform/content/Operations.h"
 #include "tests/mermaid/MermaidFixture.h"
-#include "tests/obstacles/NetFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace tt::test {
 namespace {
@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(ObstacleWithHealthTest, LabelShowsTheWholeHealthAndStagesOnlyGoDown) {
-    Net net = Net::Make(scene(), stages, 100);
+    NetParts net = GameWorld(scene()).Net(stages, 100).net;
     struct Step {
         float damage;             // taken before the frame
         const char* text;         // the label after it
@@ -47,7 +47,7 @@ TEST_F(ObstacleWithHealthTest, LabelShowsTheWholeHealthAndStagesOnlyGoDown) {
 }
 
 TEST_F(ObstacleWithHealthTest, EachStageMaterialIsAssignedOnce) {
-    Net net = Net::Make(scene(), stages, 30);
+    NetParts net = GameWorld(scene()).Net(stages, 30).net;
     Frames(1);
     ASSERT_EQ(net.cords->sharedMaterial(0), stages.healthy);
     MaterialPtr other = StageMaterials::Named("other");
@@ -58,7 +58,7 @@ TEST_F(ObstacleWithHealthTest, EachStageMaterialIsAssignedOnce) {
 
 TEST_F(ObstacleWithHealthTest, AnObstacleAuthoredAtFourStartsOnTheLastStage) {
     // Every child after the first takes the stage, and is the only one ever applied.
-    Net net = Net::Make(scene(), stages, 4);
+    NetParts net = GameWorld(scene()).Net(stages, 4).net;
     MeshRenderer* floats = scene().CreateObject("Floats", net.root)->AddComponent<MeshRenderer>();
     Frames(1);
     EXPECT_EQ(net.obstacle->healthStage, 0);
@@ -90,7 +90,7 @@ TEST_F(ObstacleWithHealthTest, DamageIsCarriedTowardOneImpactReportPerWholePoint
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Net net = Net::Make(scene(), stages, c.health);
+        NetParts net = GameWorld(scene()).Net(stages, c.health).net;
         for (const Call& call : c.calls) {
             net.obstacle->ReduceHealth(call.damage);
             EXPECT_NEAR(net.obstacle->tempH, call.tempH, 1e-5f);
@@ -101,7 +101,7 @@ TEST_F(ObstacleWithHealthTest, DamageIsCarriedTowardOneImpactReportPerWholePoint
 
 TEST_F(ObstacleWithHealthTest, TheNetDrapesOverTheMermaidsBody) {
     Build();
-    Net net = Net::Make(scene(), stages, 100, kPathPlace + glm::vec3(0, 0, 6));
+    NetParts net = GameWorld(scene()).Net(stages, 100, kPathPlace + glm::vec3(0, 0, 6)).net;
     // The cloth hangs just in front of the solid box, so her body presses into it before she stops.
     GameObject* cords = net.cords->gameObject();
     cords->SetLocalPosition({0, 1.5f, -0.6f});
@@ -125,7 +125,7 @@ TEST_F(ObstacleWithHealthTest, TheNetDrapesOverTheMermaidsBody) {
 
 TEST_F(ObstacleWithHealthTest, EnableClothSwitchesTheNetOnByItsOperation) {
     RegisterObstaclesTypes();
-    Net net = Net::Make(scene(), stages, 100);
+    NetParts net = GameWorld(scene()).Net(stages, 100).net;
     Cloth* cloth = net.cords->gameObject()->AddComponent<Cloth>();
     cloth->SetEnabled(false);
     net.obstacle->fishNet = cloth;
@@ -136,7 +136,7 @@ TEST_F(ObstacleWithHealthTest, EnableClothSwitchesTheNetOnByItsOperation) {
 }
 
 TEST_F(ObstacleWithHealthTest, DestroyedOnceAndStillThereUntilTheEndOfTheFrame) {
-    Net net = Net::Make(scene(), stages, 100);
+    NetParts net = GameWorld(scene()).Net(stages, 100).net;
     Handle<GameObject> handle(net.root);
     Frames(1);
     EXPECT_EQ(net.obstacle->currentColor, ObstacleWithHealth::kNetColor) << "visible unless authored";

@@ -1,7 +1,7 @@
 // ScreensFixture: the game scene cut down to what the screens meet: a canvas with the screen
 // manager and the shipped screen templates, the touch-input rig, a wallet, a sound table, the
-// game manager, the level manager with a one-row level table (all from GameWorld), and a bare
-// mermaid with a tail.
+// game manager, the level manager with a one-row level table and a bare mermaid with a tail, all
+// from GameWorld.
 // The scene builder rebuilds the same scene on every load, so reloads can be followed.
 #pragma once
 #include <memory>
@@ -14,8 +14,6 @@
 #include "mermaid/MermaidController.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Template.h"
-#include "platform/input/TouchInputRig.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Ui.h"
 #include "presentation/AudioManager.h"
 #include "presentation/VFXController.h"
@@ -26,7 +24,6 @@
 #include "tests/support/GameWorld.h"
 
 namespace tt::test {
-
 
 class ScreensFixture : public GameTestScene {
 protected:
@@ -48,41 +45,15 @@ protected:
     void Build() {
         GameWorld world(scene());
         world.SoundTable(AudioManager::NamesTheGamePlays()).GameManager().Wallet(initialCoins).SaveSystem().Vfx();
-        world.LevelManager({GameWorld::LevelRow(loseReward)});
+        world.LevelManager({GameWorld::LevelRow(loseReward)}).BareMermaid().InputRig().Screens();
         wallet = world.wallet;
         vfx = world.vfx;
         manager = world.levels;
-
-        GameObject* body = scene().CreateObject("Mermaid");
-        mermaid = body->AddComponent<MermaidController>();
-        tailCount = scene().CreateObject("TailCount", body);
-        tailCount->SetLocalPosition({1, 0, 0});
-        mermaid->tailCountPos = tailCount;
-        GameObject* bone = scene().CreateObject("Tail", body);
-        tail = bone->AddComponent<TailChainAnimator>();
-        for (int i = 0; i < 3; ++i) {
-            bone = scene().CreateObject("Bone" + std::to_string(i), bone);
-            bone->SetLocalPosition({0, 0, -0.5f});
-        }
-
-        rig = scene().CreateObject("InputRig");
-        rig->AddComponent<TouchInputRig>();
-        rig->SetActive(false);  // the screen manager switches it on
-
-        GameObject* canvas = scene().CreateDetached("Screens");
-        canvas->AddComponent<Canvas>();
-        ui = canvas->AddComponent<UIManager>();
-        ui->homeScreenTemplate = ScreenTemplate("HomeScreen");
-        ui->gameplayScreenTemplate = ScreenTemplate("GameplayScreen");
-        ui->finishStepScreenTemplate = ScreenTemplate("FinishStepScreen");
-        ui->levelCompleteScreenTemplate = ScreenTemplate("LevelCompleteScreen");
-        ui->levelFailScreenTemplate = ScreenTemplate("LevelFailScreen");
-        ui->shellRewardScreenTemplate = ScreenTemplate("ShellRewardScreen");
-        ui->InputRig = rig;
-        scene().AttachDetached(canvas, nullptr);
-    }
-    static AssetRef<Template> ScreenTemplate(const std::string& name) {
-        return Assets::Load<Template>("templates/screens/" + name + ".json");
+        mermaid = world.mermaid;
+        tail = world.tail;
+        tailCount = world.tailCount;
+        rig = world.rig;
+        ui = world.ui;
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 

@@ -91,7 +91,7 @@ TEST_F(AnimationContentTest, BrokenFilesNameTheFileAndThePath) {
         {"scenes/broken_clip.json", "/objects/0/components/0/clips/0", "clips/broken.json"},
     };
     for (const Case& c : cases) {
-        Runtime::SetActiveScene(std::make_unique<Scene>("broken", 0));
+        Replace("broken");
         try {
             PopulateScene(scene(), c.file);
             ADD_FAILURE() << c.file << " was accepted";

@@ -1,5 +1,5 @@
 // A live scene for animation tests: objects made in code, frames driven through the runtime,
-// clips parsed from inline JSON, and vector comparisons with a tolerance.
+// clips parsed from inline JSON (the scene set-up and frames come from SceneTest), and vector comparisons with a tolerance.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,26 +13,16 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 
-class AnimationTestScene : public ::testing::Test {
+class AnimationTestScene : public SceneTest {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Runtime::SetActiveScene(std::make_unique<Scene>("animation", 0));
-    }
-    void TearDown() override { Runtime::Shutdown(); }
-
-    Scene& scene() { return *Runtime::ActiveScene(); }
     GameObject* Make(const std::string& name, GameObject* parent = nullptr, glm::vec3 localPosition = glm::vec3(0.0f)) {
         GameObject* o = scene().CreateObject(name, parent);
         o->SetLocalPosition(localPosition);
         return o;
-    }
-    // Frames of `seconds` each; the runtime runs the physics steps they accrue.
-    void Frames(int count, float seconds = 1 / 60.0f) {
-        for (int i = 0; i < count; ++i) Runtime::Frame(seconds);
     }
     static std::shared_ptr<AnimationClip> Clip(const std::string& json, const std::string& file = "clips/test.json") {
         return ParseAnimationClip(Json::parse(json), file);

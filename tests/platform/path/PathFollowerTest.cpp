@@ -7,34 +7,25 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/path/PathFollower.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-3f) {
     EXPECT_LT(glm::length(a - b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
                                              << b.y << ", " << b.z << ")";
 }
 
-class PathFollowerTest : public ::testing::Test {
+class PathFollowerTest : public SceneTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        auto owned = std::make_unique<Scene>("test", 0);
-        scene = owned.get();
-        Runtime::SetActiveScene(std::move(owned));
-        path = scene->CreateObject("Path")->AddComponent<PathSpline>();
+        path = scene().CreateObject("Path")->AddComponent<PathSpline>();
         path->points = {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}};  // straight along +z, 100 long
-        mover = scene->CreateObject("Mermaid");
+        mover = scene().CreateObject("Mermaid");
         follower = mover->AddComponent<PathFollower>();
         follower->speed = 10;
         follower->SetPath(path);
-    }
-    void TearDown() override { Runtime::Shutdown(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Runtime::Frame(kFrame);
     }
     // An operation that writes down its name and caller.
     void Recording(const std::string& name) {
@@ -44,7 +35,6 @@ protected:
         });
     }
 
-    Scene* scene = nullptr;
     PathSpline* path = nullptr;
     GameObject* mover = nullptr;
     PathFollower* follower = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/path/PathPlacer.h"
 #include "platform/path/RegisterPath.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 namespace {
@@ -30,35 +31,30 @@ struct WakeProbe : Component {
     static void Reflect(Fields<WakeProbe>&) {}
 };
 
-class PathPlacerTest : public ::testing::Test {
+class PathPlacerTest : public SceneTest {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::Clear();
         RegisterPathTypes();
         ComponentTypes::Register<WakeProbe>("WakeProbe");
-        auto owned = std::make_unique<Scene>("test", 0);
-        scene = owned.get();
-        Runtime::SetActiveScene(std::move(owned));
         // Three points in a straight line along +z, 100 long: right is +x, up is +y.
-        path = scene->CreateObject("Path")->AddComponent<PathSpline>();
+        path = scene().CreateObject("Path")->AddComponent<PathSpline>();
         path->points = {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}};
     }
-    void TearDown() override { Runtime::Shutdown(); }
 
     // A placer built detached, with `items` children carrying probes, then attached (woken).
     PathPlacer* Group(PlacementLayout layout, int items, const std::function<void(PathPlacer&)>& set) {
-        GameObject* group = scene->CreateDetached("Group");
+        GameObject* group = scene().CreateDetached("Group");
         auto* placer = group->AddComponent<PathPlacer>();
         placer->path = path;
         placer->layout = layout;
         set(*placer);
         for (int i = 0; i < items; ++i) {
-            GameObject* child = scene->CreateDetached("Item" + std::to_string(i));
+            GameObject* child = scene().CreateDetached("Item" + std::to_string(i));
             child->AddComponent<WakeProbe>();
             child->SetParent(group, false);
         }
-        scene->AttachDetached(group, nullptr);
+        scene().AttachDetached(group, nullptr);
         return placer;
     }
     static bool Logged(const std::string& part) {
@@ -67,7 +63,6 @@ protected:
         return false;
     }
 
-    Scene* scene = nullptr;
     PathSpline* path = nullptr;
 };
 
@@ -89,13 +84,13 @@ TEST_F(PathPlacerTest, PlacesItsObjectByDistanceAndOffsetAtCreation) {
     };
     for (const Case& c : cases) {
         Log::Clear();
-        GameObject* o = scene->CreateDetached("Rock");
+        GameObject* o = scene().CreateDetached("Rock");
         auto* placer = o->AddComponent<PathPlacer>();
         placer->path = path;
         placer->distance = c.distance;
         placer->fromEnd = c.fromEnd;
         placer->offset = c.offset;
-        scene->AttachDetached(o, nullptr);
+        scene().AttachDetached(o, nullptr);
         ExpectNear(o->position(), c.expected);
         EXPECT_EQ(Logged("fall off"), c.warns) << "distance " << c.distance;
     }
@@ -104,14 +99,14 @@ TEST_F(PathPlacerTest, PlacesItsObjectByDistanceAndOffsetAtCreation) {
 TEST_F(PathPlacerTest, FacesAlongABendingPathUnlessToldNotTo) {
     path->points = {{0, 0, 0}, {0, 0, 40}, {40, 0, 80}};  // straight on, then bends right
     for (bool align : {true, false}) {
-        GameObject* o = scene->CreateDetached("Hoop");
+        GameObject* o = scene().CreateDetached("Hoop");
         o->SetLocalEulerAngles({0, 0, 30});
         auto* placer = o->AddComponent<PathPlacer>();
         placer->path = path;
         placer->distance = 60;
         placer->offset = {1.5f, 2};
         placer->alignToPath = align;
-        scene->AttachDetached(o, nullptr);
+        scene().AttachDetached(o, nullptr);
 
         PathSample s = path->SampleAt(60);
         EXPECT_GT(s.tangent.x, 0.3f) << "the fixture's bend";
@@ -127,13 +122,13 @@ TEST_F(PathPlacerTest, FacesAlongABendingPathUnlessToldNotTo) {
 
 TEST_F(PathPlacerTest, WorldHeightStandsUprightBelowARisingPath) {
     path->points = {{0, 0, 0}, {0, 20, 40}, {0, 40, 80}};  // climbing steeply along +z
-    GameObject* o = scene->CreateDetached("Coral");
+    GameObject* o = scene().CreateDetached("Coral");
     auto* placer = o->AddComponent<PathPlacer>();
     placer->path = path;
     placer->distance = 45;
     placer->offset = {-12, -6};
     placer->heightMode = HeightMode::World;
-    scene->AttachDetached(o, nullptr);
+    scene().AttachDetached(o, nullptr);
 
     PathSample s = path->SampleAt(45);
     ExpectNear(o->position(), {-12, -6, s.position.z});
@@ -196,23 +191,23 @@ TEST_F(PathPlacerTest, CopiesOfATemplateAreMadeOnceEachAtItsPlace) {
 
 TEST_F(PathPlacerTest, FindsTheNearestPathOrStaysPutAndSaysSo) {
     // Level/Path beside Level/Pickups/Group: found by walking up.
-    GameObject* level = scene->CreateObject("Level");
+    GameObject* level = scene().CreateObject("Level");
     level->SetPosition({0, 0, 1000});
-    auto* levelPath = scene->CreateObject("Path", level)->AddComponent<PathSpline>();
+    auto* levelPath = scene().CreateObject("Path", level)->AddComponent<PathSpline>();
     levelPath->points = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
-    GameObject* pickups = scene->CreateObject("Pickups", level);
-    GameObject* group = scene->CreateDetached("Group");
+    GameObject* pickups = scene().CreateObject("Pickups", level);
+    GameObject* group = scene().CreateDetached("Group");
     auto* placer = group->AddComponent<PathPlacer>();
     placer->distance = 5;
-    scene->AttachDetached(group, pickups);
+    scene().AttachDetached(group, pickups);
     EXPECT_EQ(placer->FindPath(), levelPath);
     ExpectNear(group->position(), {0, 0, 1005});
 
     Log::Clear();
-    GameObject* lonely = scene->CreateDetached("Lonely");
+    GameObject* lonely = scene().CreateDetached("Lonely");
     lonely->SetPosition({7, 7, 7});
     lonely->AddComponent<PathPlacer>()->distance = 5;
-    scene->AttachDetached(lonely, nullptr);
+    scene().AttachDetached(lonely, nullptr);
     ExpectNear(lonely->position(), {7, 7, 7});
     EXPECT_TRUE(Logged("no path to place on"));
 }
@@ -224,14 +219,14 @@ TEST_F(PathPlacerTest, ReadsFromALevelTemplateAndReportsABadLayout) {
           { "name": "Gate", "components": [{ "type": "PathPlacer", "path": "Level/Path", "layout": "Row",
               "distance": 30, "fromEnd": true, "spacing": 0, "offset": [-4, 2], "offsetStep": [4, 0] }],
             "children": [{ "name": "A" }, { "name": "B" }, { "name": "C" }] } ] })";
-    GameObject* root = InstantiateIn(*scene, Template{"test/level.json", Json::parse(level)}, nullptr);
+    GameObject* root = InstantiateIn(scene(), Template{"test/level.json", Json::parse(level)}, nullptr);
     ExpectNear(root->Find("Gate/A")->position(), {-4, 2, 70});
     ExpectNear(root->Find("Gate/C")->position(), {4, 2, 70});
 
     Json broken = Json::parse(level);
     broken["children"][1]["components"][0]["layout"] = "Spiral";
     try {
-        InstantiateIn(*scene, Template{"test/broken.json", broken}, nullptr);
+        InstantiateIn(scene(), Template{"test/broken.json", broken}, nullptr);
         FAIL() << "an unknown layout is a content error";
     } catch (const ContentError& e) {
         std::string what = e.what();

@@ -71,7 +71,7 @@ TEST_F(ClothTest, CapsuleInItsListPushesItAndOthersPassThrough) {
             EXPECT_GT(middle.z, 0.1f) << "pushed ahead of the capsule";
         else
             EXPECT_NEAR(middle.z, 0, 0.02f) << "not in its list: no collision";
-        scene->Destroy(net->gameObject());
+        scene().Destroy(net->gameObject());
         Step();
     }
 }
@@ -122,7 +122,7 @@ TEST_F(ClothTest, AStillNetSleepsUntilSomethingWakesIt) {
             Steps(5);
             EXPECT_TRUE(net->particles() != resting) << "awake, it steps";
         }
-        scene->Destroy(net->gameObject());
+        scene().Destroy(net->gameObject());
         net->capsuleColliders.clear();
         Step();
     }
@@ -133,7 +133,7 @@ TEST_F(ClothTest, ANetThatSleptDrapesOverACapsuleAsOneThatNeverDid) {
     // off, so it sleeps; the second one's waits within reach, so it simulates all along.
     Cloth* slept = MakeNet({0, 0, 0});
     Cloth* awake = MakeNet({40, 0, 0});
-    GameObject* other = scene->CreateObject("Other");
+    GameObject* other = scene().CreateObject("Other");
     CapsuleCollider* second = other->AddComponent<CapsuleCollider>();
     for (CapsuleCollider* c : {capsule, second}) {
         c->direction = CapsuleAxis::Z;

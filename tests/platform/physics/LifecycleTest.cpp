@@ -17,7 +17,7 @@ class LeavingContact : public PhysicsFixture, public ::testing::WithParamInterfa
 
 TEST_P(LeavingContact, EndsOnceWithoutTouchingFreedMemory) {
     GameObject* parent = Thing("Level", "Untagged");
-    GameObject* net = scene->CreateObject("Net", parent);
+    GameObject* net = scene().CreateObject("Net", parent);
     net->tag = "ObstacleWithHealth";
     auto* box = net->AddComponent<BoxCollider>();
     box->size = {4, 4, 1};
@@ -26,7 +26,7 @@ TEST_P(LeavingContact, EndsOnceWithoutTouchingFreedMemory) {
     Step();
     ASSERT_EQ(moverLog->lines, (std::vector<std::string>{"Begin Net/ObstacleWithHealth", "Stay Net/ObstacleWithHealth"}));
 
-    GetParam().leave(*scene, *net, *box);
+    GetParam().leave(scene(), *net, *box);
     for (int i = 0; i < 3; ++i) Step();
     EXPECT_EQ(moverLog->lines.size(), 3u);
     EXPECT_EQ(moverLog->lines.back(), GetParam().end);

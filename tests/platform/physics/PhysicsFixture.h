@@ -12,6 +12,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/TestScene.h"
 
 namespace tt::test {
 
@@ -28,20 +29,15 @@ struct ContactLog : Component {
     size_t Count(const std::string& line) const { return static_cast<size_t>(std::count(lines.begin(), lines.end(), line)); }
 };
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public SceneTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        auto owned = std::make_unique<Scene>("test", 0);
-        scene = owned.get();
-        Runtime::SetActiveScene(std::move(owned));
-        mover = scene->CreateObject("Mermaid");
+        mover = scene().CreateObject("Mermaid");
         mover->tag = "Player";
         capsule = mover->AddComponent<CapsuleCollider>();  // radius 0.5, 2 tall, along y
         moverLog = mover->AddComponent<ContactLog>();
         mover->SetPosition({0, 0, -10});
     }
-    void TearDown() override { Runtime::Shutdown(); }
 
     // One frame of exactly one physics step.
     void Step() { Runtime::Frame(Time::fixedDeltaTime); }
@@ -50,14 +46,13 @@ protected:
         Step();
     }
     GameObject* Thing(const std::string& name, const std::string& tag, const glm::vec3& at = glm::vec3(0)) {
-        GameObject* o = scene->CreateObject(name);
+        GameObject* o = scene().CreateObject(name);
         o->tag = tag;
         o->SetPosition(at);
         return o;
     }
-    PhysicsWorld& world() { return scene->Service<PhysicsWorld>(); }
+    PhysicsWorld& world() { return scene().Service<PhysicsWorld>(); }
 
-    Scene* scene = nullptr;
     GameObject* mover = nullptr;
     CapsuleCollider* capsule = nullptr;
     ContactLog* moverLog = nullptr;

@@ -13,37 +13,35 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
+#include "tests/support/TestScene.h"
 
 namespace tt {
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public test::SceneTest {
 protected:
     void SetUp() override {
         Screen::width = 540;
         Screen::height = 960;
-        Time::Reset();
     }
-    void TearDown() override { Runtime::Shutdown(); }
     Camera* MakeCamera(const char* name, const char* tag = "Untagged") {
-        GameObject* o = scene.CreateObject(name);
+        GameObject* o = scene().CreateObject(name);
         o->tag = tag;
         return o->AddComponent<Camera>();
     }
-    Scene scene{"cameras", 0};
 };
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
-    EXPECT_EQ(Camera::Main(scene), nullptr);
+    EXPECT_EQ(Camera::Main(scene()), nullptr);
     MakeCamera("Other");
-    EXPECT_EQ(Camera::Main(scene), nullptr);
+    EXPECT_EQ(Camera::Main(scene()), nullptr);
     Camera* first = MakeCamera("Play", "MainCamera");
     Camera* second = MakeCamera("Finish", "MainCamera");
-    EXPECT_EQ(Camera::Main(scene), first);
+    EXPECT_EQ(Camera::Main(scene()), first);
     first->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(scene), second);
+    EXPECT_EQ(Camera::Main(scene()), second);
     second->gameObject()->SetActive(false);
-    EXPECT_EQ(Camera::Main(scene), nullptr);
+    EXPECT_EQ(Camera::Main(scene()), nullptr);
 }
 
 TEST_F(CameraTest, WorldToScreenPointGivesPixelsFromTheTopLeftAndDepth) {
@@ -107,32 +105,23 @@ public:
     void Update() override { gameObject()->SetPosition(gameObject()->position() + velocity * Time::deltaTime); }
 };
 
-class VirtualCameraTest : public ::testing::Test {
+class VirtualCameraTest : public test::SceneTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        auto owned = std::make_unique<Scene>("vcam", 0);
-        scene = owned.get();
-        Runtime::SetActiveScene(std::move(owned));
-        target = scene->CreateObject("Target");
+        target = scene().CreateObject("Target");
         mover = target->AddComponent<Mover>();
-        GameObject* camObject = scene->CreateObject("Camera");
+        GameObject* camObject = scene().CreateObject("Camera");
         camera = camObject->AddComponent<Camera>();
         brain = camObject->AddComponent<CameraBrain>();
     }
-    void TearDown() override { Runtime::Shutdown(); }
     VirtualCamera* AddVcam(const char* name, int priority) {
-        auto* v = scene->CreateObject(name)->AddComponent<VirtualCamera>();
+        auto* v = scene().CreateObject(name)->AddComponent<VirtualCamera>();
         v->priority = priority;
         v->follow = target;
         v->lookAt = target;
         v->body.xDamping = v->body.yDamping = v->body.zDamping = 0;
         return v;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Runtime::Frame(1.0f / 60.0f);
-    }
-    Scene* scene = nullptr;
     GameObject* target = nullptr;
     Mover* mover = nullptr;
     Camera* camera = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/render/GltfModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RegisterRender.h"
+#include "tests/support/TestScene.h"
 
 namespace tt {
 namespace {
@@ -84,11 +85,10 @@ struct Fixture {
     }
 };
 
-class GltfModelTest : public ::testing::Test {
+class GltfModelTest : public test::SceneTest {
 protected:
     void SetUp() override {
         RegisterRenderTypes();
-        Time::Reset();
         root = std::filesystem::temp_directory_path() / ("tt-gltf-" + std::to_string(::getpid()) + "-" +
                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
@@ -97,7 +97,6 @@ protected:
         Assets::ClearCache();
     }
     void TearDown() override {
-        Runtime::Shutdown();
         Assets::ClearCache();
         std::filesystem::remove_all(root);
     }
@@ -196,28 +195,27 @@ TEST_F(GltfModelTest, ASkinnedPartFollowsTheBonesItIsBoundToByName) {
     Write("scene.json", R"({ "objects": [ { "name": "Model", "position": [5, 0, 0], "components": [
         { "type": "MeshRenderer" }, { "type": "GltfMesh", "model": "models/tri.glb#Tri", "skeleton": "Model" } ],
       "children": [ { "name": "BoneA", "children": [ { "name": "BoneB", "position": [0, 0, 1] } ] } ] } ] })");
-    Runtime::SetActiveScene(std::make_unique<Scene>("gltf", 0));
-    PopulateScene(*Runtime::ActiveScene(), "scene.json");
+    PopulateScene(scene(), "scene.json");
     // The mesh is drawn in the model's own space, wherever the model stands.
-    GameObject* model = Runtime::ActiveScene()->Find("Model");
-    Runtime::Frame(1.0f / 60.0f);
+    GameObject* model = scene().Find("Model");
+    Frames(1);
     // Read as the renderer reads it: the mesh follows the pose when asked for.
     MeshRenderer* renderer = model->GetComponent<MeshRenderer>();
     EXPECT_EQ(renderer->mesh().vertices[1].position, glm::vec3(0, 0, 1)) << "the authored pose is the modelled one";
     EXPECT_EQ(renderer->sharedMaterial(0)->color.r, 1.0f) << "the file's material fills the empty slot";
     GameObject* boneB = model->Find("BoneA/BoneB");
     boneB->SetLocalPosition({0, 2, 1});
-    Runtime::Frame(1.0f / 60.0f);
+    Frames(1);
     const Mesh& mesh = renderer->mesh();
     EXPECT_EQ(mesh.vertices[1].position, glm::vec3(0, 2, 1)) << "all on BoneB";
     EXPECT_EQ(mesh.vertices[0].position, glm::vec3(-1, 0, 0)) << "all on BoneA, which stayed";
     EXPECT_EQ(mesh.vertices[2].position, glm::vec3(0, 2, 0)) << "half on each";
     model->Find("BoneA")->SetLocalScale({2, 2, 2});  // a bone that grows takes its share of the mesh along
-    Runtime::Frame(1.0f / 60.0f);
+    Frames(1);
     boneB->SetLocalPosition({0, 5, 1});  // after the frame's updates: shown from the next frame on
     EXPECT_EQ(renderer->mesh().vertices[0].position, glm::vec3(-2, 0, 0));
     EXPECT_EQ(renderer->mesh().vertices[1].position, glm::vec3(0, 4, 2)) << "the pose the frame ended with";
-    Runtime::Frame(1.0f / 60.0f);
+    Frames(1);
     EXPECT_EQ(renderer->mesh().vertices[1].position, glm::vec3(0, 10, 2));
 }
 

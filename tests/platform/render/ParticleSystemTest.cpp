@@ -5,21 +5,15 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
+#include "tests/support/TestScene.h"
 
 namespace tt {
 namespace {
 
-class ParticleSystemTest : public ::testing::Test {
+class ParticleSystemTest : public test::SceneTest {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        auto owned = std::make_unique<Scene>("particles", 0);
-        scene = owned.get();
-        Runtime::SetActiveScene(std::move(owned));
-    }
-    void TearDown() override { Runtime::Shutdown(); }
     ParticleSystem* Spawn(const char* name, bool playOnAwake = true) {
-        GameObject* o = scene->CreateObject(name);
+        GameObject* o = scene().CreateObject(name);
         o->SetActive(false);
         auto* ps = o->AddComponent<ParticleSystem>();
         ps->playOnAwake = playOnAwake;
@@ -30,10 +24,6 @@ protected:
         ps->duration = 0.2f;
         return ps;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Runtime::Frame(1.0f / 60.0f);
-    }
-    Scene* scene = nullptr;
 };
 
 TEST_F(ParticleSystemTest, ABurstPlaysOnAwakeAndTheEffectRemovesItselfWhenDone) {

@@ -11,34 +11,26 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenService.h"
+#include "tests/support/TestScene.h"
 
 namespace tt {
 
-class TweenFixture : public ::testing::Test {
+class TweenFixture : public test::SceneTest {
 protected:
     static constexpr float kFrame = 0.125f;
 
     void SetUp() override {
-        Time::Reset();
         Random::Seed(7);
         Tweens::SetDefaultEase(Ease::OutQuad);
-        Runtime::SetActiveScene(std::make_unique<Scene>("tween-test", 0));
-        scene = Runtime::ActiveScene();
     }
-    void TearDown() override {
-        Runtime::Shutdown();
-        Tweens::SetDefaultEase(Ease::OutQuad);
-        Time::Reset();
-    }
+    void TearDown() override { Tweens::SetDefaultEase(Ease::OutQuad); }
     // Runs frames until `seconds` of scaled time have passed.
     void Run(float seconds) {
         int frames = static_cast<int>(seconds / kFrame + 0.5f);
         for (int i = 0; i < frames; ++i) Runtime::Frame(kFrame);
     }
-    GameObject* Object(const char* name = "Target") { return scene->CreateObject(name); }
-    size_t ActiveTweens() { return scene->Service<TweenService>().activeCount(); }
-
-    Scene* scene = nullptr;
+    GameObject* Object(const char* name = "Target") { return scene().CreateObject(name); }
+    size_t ActiveTweens() { return scene().Service<TweenService>().activeCount(); }
 };
 
 }  // namespace tt

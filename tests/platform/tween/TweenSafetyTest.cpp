@@ -45,7 +45,7 @@ TEST_F(TweenSafety, DestroyedOwnerStopsItsTweensSilently) {
     Run(0.5f);
     const int writesBefore = Gauge::writes;
     const int updatesBefore = updates;
-    scene->Destroy(o);
+    scene().Destroy(o);
     Run(1.5f);  // the object is freed at the end of the first of these frames
     EXPECT_EQ(completes, 0);
     EXPECT_EQ(Gauge::writes, writesBefore);  // the setter never ran on the freed component
@@ -135,9 +135,9 @@ TEST_F(TweenSafety, CompleteCallbackThatDestroysObjectsIsSafe) {
     bool laterCompleted = false;
     Tween::MoveX(earlier, 1.0f, 2.0f).OnUpdate([&] { ++earlierUpdates; });
     Tween::MoveX(self, 1.0f, 0.25f).OnComplete([&] {
-        scene->Destroy(self);
-        scene->Destroy(earlier);
-        scene->Destroy(later);
+        scene().Destroy(self);
+        scene().Destroy(earlier);
+        scene().Destroy(later);
         Tween::MoveY(later, 5.0f, 1.0f);  // a tween made on an object already on its way out
     });
     Tween::MoveX(later, 1.0f, 0.25f).OnComplete([&] { laterCompleted = true; });
@@ -146,7 +146,7 @@ TEST_F(TweenSafety, CompleteCallbackThatDestroysObjectsIsSafe) {
     const int updatesAtDestroy = earlierUpdates;
     Run(1.0f);
     EXPECT_EQ(earlierUpdates, updatesAtDestroy);
-    EXPECT_EQ(scene->roots().size(), 0u);
+    EXPECT_EQ(scene().roots().size(), 0u);
     EXPECT_EQ(ActiveTweens(), 0u);
 }
 
@@ -155,8 +155,7 @@ TEST_F(TweenSafety, TweensEndWithTheirScene) {
     bool completed = false;
     auto h = Tween::Scale(o, 2.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { completed = true; });
     Run(0.5f);
-    Runtime::SetActiveScene(std::make_unique<Scene>("next", 0));
-    scene = Runtime::ActiveScene();
+    Replace("next");
     EXPECT_FALSE(h.IsActive());
     h.Kill(true);
     Run(0.5f);

@@ -66,7 +66,7 @@ TEST_F(TweenBasics, LoopKindsAndCounts) {
             EXPECT_NEAR(p.value, value, 1e-5) << "at " << time;
         }
         EXPECT_EQ(h.IsActive(), c.endsActive);
-        scene->Destroy(owner);  // ends the tween before `p` goes out of scope
+        scene().Destroy(owner);  // ends the tween before `p` goes out of scope
         Runtime::Frame(kFrame);
     }
 }
@@ -189,7 +189,7 @@ TEST_F(TweenBasics, RotationFromAndRelativeTurns) {
 TEST_F(TweenBasics, LocalTweensWorkInTheParentsSpace) {
     GameObject* parent = Object("Parent");
     parent->SetPosition({100, 0, 0});
-    GameObject* child = scene->CreateObject("Child", parent);
+    GameObject* child = scene().CreateObject("Child", parent);
     Tween::LocalMove(child, {0, -3, 0}, 1.0f);
     Run(1.0f);
     EXPECT_EQ(child->localPosition(), glm::vec3(0, -3, 0));
