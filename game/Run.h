@@ -43,6 +43,7 @@ public:
     Event<> CameraTurned;                    // the finish camera has turned to the staircase
     Event<int> MultiplierChanged;            // the lowest finish step reached so far
     Event<float> ProgressChanged;            // the way along the path while she swims, 0 to 1
+    Event<> HazardHit;                       // a hazard cut her tail (not one smashed in rush mode)
     Event<GameObject*> ObstacleWorn;         // an obstacle with health lost another whole point of it
     Event<GameObject*> ObstacleSmashed;      // an obstacle with health broke (still in the scene this frame)
     Event<bool> SpeedStretch;                // a speed-up stretch of the path begins (true) or ends
@@ -77,6 +78,7 @@ public:
     void SetMultiplier(int step);
     // How far along the path she swims (the mermaid measures it every frame).
     void SetProgress(float progress);
+    void HitHazard() { HazardHit.Raise(); }
     void WearObstacle(GameObject* obstacle) { ObstacleWorn.Raise(obstacle); }
     void SmashObstacle(GameObject* obstacle) { ObstacleSmashed.Raise(obstacle); }
     void SetReward(int pearls) { reward_ = pearls; }

@@ -38,6 +38,9 @@ void VFXController::Awake() { RegisterLatest(Instance, this); }
 
 void VFXController::Start() {
     Handle<VFXController> self(this);
+    run_.On(&Run::HazardHit, [self] {
+        if (VFXController* vfx = self.Get()) vfx->ObstacleHit();
+    });
     run_.On(&Run::ObstacleWorn, [self](GameObject* obstacle) {
         if (VFXController* vfx = self.Get()) vfx->ObstacleWithHealthImpact(obstacle);
     });

@@ -100,8 +100,8 @@ TEST_F(VFXControllerTest, EachEventsSoundHapticAndEffect) {
     }
 }
 
-// A net does not call the controller: it tells the run, and the controller hears it there.
-TEST_F(VFXControllerTest, ANetsWearAndBreakReachTheEffectsThroughTheRun) {
+// The mermaid and a net do not call the controller: they tell the run, and it hears them there.
+TEST_F(VFXControllerTest, AHazardHitAndANetsWearAndBreakReachTheEffectsThroughTheRun) {
     ReloadEmpty();
     GameWorld world(scene());
     world.SoundTable({"TargetDestroyed"}).GameManager().LevelManager({GameWorld::LevelRow()}).Vfx();
@@ -111,6 +111,9 @@ TEST_F(VFXControllerTest, ANetsWearAndBreakReachTheEffectsThroughTheRun) {
     ObstacleWithHealth* obstacle = worn->AddComponent<ObstacleWithHealth>();
     obstacle->health = 10.0f;
     Frames(1);
+    Journal::Clear();
+    world.levels->run().HitHazard();
+    EXPECT_EQ(Feedback(), (std::vector<std::string>{"haptic HeavyImpact+rumble"}));
     Journal::Clear();
     obstacle->ReduceHealth(0.5f);
     EXPECT_TRUE(Feedback().empty()) << "half a point of health is no impact yet";
