@@ -46,6 +46,8 @@ public:
     float hapticWaitTime = 0.0f;      // throttle of ObstacleHealthReduced haptics; 0 = none running
 
     GameState gameState() const { return _gameState; }
+    // Set by the level manager as the run enters a phase (Home: Prepare; swimming to the
+    // measured finish: Playing; Won: Complete; Failed: GameOver).
     void SetGameState(GameState state);
     // Writes the state-change line to the debug log; nothing subscribes it.
     void _gameStateChanged(GameState state, GameState oldStat);

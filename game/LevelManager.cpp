@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "game/GameManager.h"
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -79,9 +80,20 @@ int WinReward(const Level& level, const Run& run) {
                              2LL * run.paidPearls() * static_cast<long long>(run.multiplier());
     return static_cast<int>(std::clamp<long long>(reward, 0, INT_MAX));
 }
+
+// The game state a phase of the run stands for. No phase is Paused or PreGameOver.
+GameState GameStateOf(RunPhase phase) {
+    switch (phase) {
+    case RunPhase::Home: return GameState::Prepare;
+    case RunPhase::Won: return GameState::Complete;
+    case RunPhase::Failed: return GameState::GameOver;
+    default: return GameState::Playing;
+    }
+}
 }  // namespace
 
 void LevelManager::OnPhase(RunPhase now) {
+    if (GameManager* game = GameManager::Instance.Get()) game->SetGameState(GameStateOf(now));
     switch (now) {
     case RunPhase::Swimming:
         Analytics::MissionStarted(SaveSystem::GetCurrentTempLevel());

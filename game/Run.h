@@ -16,6 +16,8 @@
 
 namespace tt {
 
+class GameObject;
+
 enum class RunPhase { Home, Swimming, LastJump, Seated, Measuring, Won, Failed };
 
 // The phase's name, for logs and the state dump.
@@ -41,7 +43,9 @@ public:
     Event<> CameraTurned;                    // the finish camera has turned to the staircase
     Event<int> MultiplierChanged;            // the lowest finish step reached so far
     Event<float> ProgressChanged;            // the way along the path while she swims, 0 to 1
-    Event<> ObstacleSmashed;                 // an obstacle with health broke
+    Event<> HazardHit;                       // a hazard cut her tail (not one smashed in rush mode)
+    Event<GameObject*> ObstacleWorn;         // an obstacle with health lost another whole point of it
+    Event<GameObject*> ObstacleSmashed;      // an obstacle with health broke (still in the scene this frame)
     Event<bool> SpeedStretch;                // a speed-up stretch of the path begins (true) or ends
 
     // --- state ---
@@ -74,7 +78,9 @@ public:
     void SetMultiplier(int step);
     // How far along the path she swims (the mermaid measures it every frame).
     void SetProgress(float progress);
-    void SmashObstacle() { ObstacleSmashed.Raise(); }
+    void HitHazard() { HazardHit.Raise(); }
+    void WearObstacle(GameObject* obstacle) { ObstacleWorn.Raise(obstacle); }
+    void SmashObstacle(GameObject* obstacle) { ObstacleSmashed.Raise(obstacle); }
     void SetReward(int pearls) { reward_ = pearls; }
     void SetRushDuration(float seconds) { rushDuration_ = seconds; }
     // Advances the run's timers by `dt` seconds of game time.

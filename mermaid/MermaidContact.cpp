@@ -3,7 +3,6 @@
 // runs out.
 #include "game/LevelManager.h"
 #include "mermaid/MermaidController.h"
-#include "presentation/VFXController.h"
 #include "obstacles/ObstacleController.h"
 #include "obstacles/ObstacleWithHealth.h"
 #include "platform/core/GameObject.h"
@@ -63,7 +62,7 @@ void MermaidController::OnContactBegin(const Contact& contact) {
             scene().Destroy(HazardOf(*contact.otherObject));
             return;
         }
-        if (VFXController* vfx = VFXController::Instance.Get()) vfx->ObstacleHit();
+        if (Run* run = LevelManager::CurrentRun()) run->HitHazard();
         Tween::ShakeScale(mermaidModel.Get(), 0.8f, 1.2f, 20, 90.0f, true);
         const TailChainAnimator* tail = tailAnimator.Get();
         const bool survives = tail && tail->LengthMultiplier() > kHazardTailLeft;

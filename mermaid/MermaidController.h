@@ -11,7 +11,8 @@
 // pattern, pickups, rush mode), MermaidContact.cpp (hazards, nets, death) and
 // MermaidFinish.cpp (last jump, arrival, the tail unrolled over the finish steps).
 // She follows the run's events (its phases, rush mode, the speed-up stretches, the finish
-// camera's turn) and gives the run her tail length, the pearls and the hoops she takes.
+// camera's turn) and gives the run her tail length, the pearls and the hoops she takes and the
+// hazards that hit her.
 // Depends on: core, content, path, animation; the run of LevelManager; LevelPrefab, SaveSystem
 // and AudioManager by their Instance or static operations.
 #pragma once

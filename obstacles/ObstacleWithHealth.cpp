@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "presentation/VFXController.h"
 #include "game/LevelManager.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -74,7 +73,7 @@ void ObstacleWithHealth::ReduceHealth(float value) {
         if (tempH >= 1.0f) {
             // One impact report per call, whatever the excess; the rest is carried on.
             tempH -= 1.0f;
-            if (VFXController* vfx = VFXController::Instance.Get()) vfx->ObstacleWithHealthImpact(gameObject());
+            if (Run* run = LevelManager::CurrentRun()) run->WearObstacle(gameObject());
         }
     }
     if (health < 0.0f) health = 0.0f;
@@ -83,8 +82,7 @@ void ObstacleWithHealth::ReduceHealth(float value) {
 void ObstacleWithHealth::DestroyMe() {
     if (_isDestroyed) return;
     _isDestroyed = true;
-    if (VFXController* vfx = VFXController::Instance.Get()) vfx->ObstacleWithHealthDestroyed(gameObject());
-    if (Run* run = LevelManager::CurrentRun()) run->SmashObstacle();
+    if (Run* run = LevelManager::CurrentRun()) run->SmashObstacle(gameObject());
     scene().Destroy(gameObject());
 }
 

@@ -1,8 +1,9 @@
 // ObstacleWithHealth: a breakable obstacle on the path (a fish net) that the mermaid pushes
 // through. It shows its health on a label floating in the world, moves its parts through three
 // colour stages as the health falls (stage materials, assigned to every child after the first),
-// lets its cloth net drape over the mermaid's body, and, when destroyed, sets off the
-// destruction feedback. It has no contact handling: its colliders carry the tag
+// lets its cloth net drape over the mermaid's body, and sets off its wear and destruction
+// feedback by telling the run (Run::WearObstacle, Run::SmashObstacle), which the
+// effects and the HUD listen to. It has no contact handling: its colliders carry the tag
 // "ObstacleWithHealth" and the mermaid calls ReduceHealth on every step she pushes and
 // DestroyMe when the health has run out (or at first touch in rush mode).
 //   net->ReduceHealth(pushPower * pushSpeed * Time::fixedDeltaTime);
@@ -11,7 +12,7 @@
 // reached twice before the end of the frame (two physics steps, several tagged colliders)
 // gives its feedback once.
 // Depends on: core, content (Reflect), physics (Cloth, CapsuleCollider), render (MeshRenderer,
-// Material), ui (WorldLabel); MermaidController by its Instance.
+// Material), ui (WorldLabel); game (the run); MermaidController by its Instance.
 #pragma once
 #include <string>
 #include <vector>

@@ -36,6 +36,19 @@ GameObject* Spawn(const AssetRef<Template>& fx, const char* field, const glm::ve
 
 void VFXController::Awake() { RegisterLatest(Instance, this); }
 
+void VFXController::Start() {
+    Handle<VFXController> self(this);
+    run_.On(&Run::HazardHit, [self] {
+        if (VFXController* vfx = self.Get()) vfx->ObstacleHit();
+    });
+    run_.On(&Run::ObstacleWorn, [self](GameObject* obstacle) {
+        if (VFXController* vfx = self.Get()) vfx->ObstacleWithHealthImpact(obstacle);
+    });
+    run_.On(&Run::ObstacleSmashed, [self](GameObject* obstacle) {
+        if (VFXController* vfx = self.Get()) vfx->ObstacleWithHealthDestroyed(obstacle);
+    });
+}
+
 void VFXController::EnableVibration(bool isActive) { Haptics::SetEnabled(isActive); }
 
 void VFXController::TailPickup(GameObject*) {

@@ -4,9 +4,12 @@
 // the event. The effects remove themselves (their particle systems destroy their objects when
 // done); the controller keeps no reference to them. It also owns the global haptics switch.
 //   if (VFXController* vfx = VFXController::Instance.Get()) vfx->PearlPickup(pearl);
-// Depends on: core, content, render (particles), services (haptics); GameManager and
-// AudioManager by Instance, ObstacleWithHealth for the colour of a destroyed obstacle.
+// Hazard hits and obstacles with health do not call it: it hears them from the run.
+// Depends on: core, content, render (particles), services (haptics); the run's events;
+// GameManager and AudioManager by Instance, ObstacleWithHealth for the colour of a destroyed
+// obstacle.
 #pragma once
+#include "game/LevelManager.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Template.h"
@@ -33,10 +36,16 @@ public:
     static void EnableVibration(bool isActive = true);
 
     void Awake() override;
+    // Listens to the run for what the mermaid and obstacles report: a hazard hit, a net worn
+    // down, a net broken.
+    void Start() override;
     static void Reflect(Fields<VFXController>& f) {
         f.Field("pearlPickupFX", &VFXController::pearlPickupFX).Field("hoopPickupFX", &VFXController::hoopPickupFX)
             .Field("fishNetDestroyedFX", &VFXController::fishNetDestroyedFX);
     }
+
+private:
+    RunListener run_;  // its subscriptions on the run's events
 };
 
 }  // namespace tt

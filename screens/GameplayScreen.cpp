@@ -94,7 +94,7 @@ void GameplayScreen::ListenToRun() {
     run_.On(&Run::ProgressChanged, [live](float progress) {
         if (GameplayScreen* hud = live()) hud->UpdateProgress(progress, false);
     });
-    run_.On(&Run::ObstacleSmashed, [live] {
+    run_.On(&Run::ObstacleSmashed, [live](GameObject*) {
         if (GameplayScreen* hud = live()) hud->ShowObstacleDestroyedMessage();
     });
     run_.On(&Run::PhaseChanged, [live](RunPhase now, RunPhase) {

@@ -1,7 +1,9 @@
 // The run: the chosen level under its container, the first-launch report, and how starting,
-// completing and failing the run reach analytics, sounds, the mermaid and the screens.
+// completing and failing the run reach analytics, sounds, the mermaid, the screens and the
+// game state.
 #include "game/LevelManager.h"
 
+#include "game/GameManager.h"
 #include "screens/GameplayScreen.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -44,19 +46,22 @@ TEST_F(LevelManagerTest, StartCompleteAndFail) {
         const char* event;
         const char* sound;
         const char* screen;
+        GameState state;
     };
     const Case cases[] = {
-        {"won", &LevelManager::LevelComplete, "mission_complete", "LevelSuccess", "LevelCompleteScreen"},
-        {"lost", &LevelManager::LevelFailed, "mission_failed", "LevelFail", "FailScreen"},
+        {"won", &LevelManager::LevelComplete, "mission_complete", "LevelSuccess", "LevelCompleteScreen", GameState::Complete},
+        {"lost", &LevelManager::LevelFailed, "mission_failed", "LevelFail", "FailScreen", GameState::GameOver},
     };
     for (const Case& c : cases) {
         PreferenceStore::SetInt("TEMPLEVEL", 7);
         Build();
         Frames(1);
         Journal::Clear();
+        EXPECT_EQ(GameManager::Instance->gameState(), GameState::Prepare) << c.what;
         manager->LevelStart();
         EXPECT_EQ(Journal::Channel("analytics").back()["level"], 7) << c.what;
         EXPECT_TRUE(mermaid->isActive) << c.what;
+        EXPECT_EQ(GameManager::Instance->gameState(), GameState::Playing) << c.what;
         Frames(1);
         EXPECT_EQ(ScreenNames(), (std::vector<std::string>{"GameplayScreen"})) << c.what;
         (manager->*c.end)();
@@ -64,6 +69,7 @@ TEST_F(LevelManagerTest, StartCompleteAndFail) {
         EXPECT_EQ(Events(), (std::vector<std::string>{"mission_started", c.event})) << c.what;
         EXPECT_EQ(Played(), (std::vector<std::string>{c.sound})) << c.what;
         EXPECT_EQ(ScreenNames(), (std::vector<std::string>{c.screen})) << c.what;
+        EXPECT_EQ(GameManager::Instance->gameState(), c.state) << c.what;
         ReloadEmpty();
     }
 }

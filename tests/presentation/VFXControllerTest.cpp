@@ -1,5 +1,6 @@
 // In-run feedback: each event's sound, haptic and effect, the effects' placement and their
-// removal, the haptic throttle of worn-down obstacles and the vibration switch.
+// removal, a net's feedback heard from the run, the haptic throttle of worn-down obstacles and
+// the vibration switch.
 #include "presentation/VFXController.h"
 
 #include <glm/gtc/epsilon.hpp>
@@ -97,6 +98,34 @@ TEST_F(VFXControllerTest, EachEventsSoundHapticAndEffect) {
         Frames(150);  // effects remove themselves; the throttle runs out
         EXPECT_TRUE(Effects().empty()) << c.what;
     }
+}
+
+// The mermaid and a net do not call the controller: they tell the run, and it hears them there.
+TEST_F(VFXControllerTest, AHazardHitAndANetsWearAndBreakReachTheEffectsThroughTheRun) {
+    ReloadEmpty();
+    GameWorld world(scene());
+    world.SoundTable({"TargetDestroyed"}).GameManager().LevelManager({GameWorld::LevelRow()}).Vfx();
+    world.vfx->fishNetDestroyedFX = Assets::Load<Template>("templates/obstacles/net_destroyed_fx.json");
+    GameObject* worn = scene().CreateObject("Net");
+    worn->SetPosition({4, 0, 2});
+    ObstacleWithHealth* obstacle = worn->AddComponent<ObstacleWithHealth>();
+    obstacle->health = 10.0f;
+    Frames(1);
+    Journal::Clear();
+    world.levels->run().HitHazard();
+    EXPECT_EQ(Feedback(), (std::vector<std::string>{"haptic HeavyImpact+rumble"}));
+    Journal::Clear();
+    obstacle->ReduceHealth(0.5f);
+    EXPECT_TRUE(Feedback().empty()) << "half a point of health is no impact yet";
+    obstacle->ReduceHealth(0.5f);
+    EXPECT_EQ(Feedback(), (std::vector<std::string>{"haptic LightImpact"}));
+    Frames(7);  // past the haptic throttle
+    Journal::Clear();
+    obstacle->DestroyMe();
+    EXPECT_EQ(Feedback(), (std::vector<std::string>{"sound TargetDestroyed", "haptic HeavyImpact+rumble"}));
+    std::vector<GameObject*> spawned = Effects();
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(spawned[0]->position(), glm::vec3(4, 0, 2), 1e-5f))) << "the shreds fly where it broke";
 }
 
 TEST_F(VFXControllerTest, HoopEffectTakesTheHoopsRotationPearlEffectKeepsItsOwn) {
