@@ -1,3 +1,10 @@
+// The shop scene's component types and operations. The shop scene carries the settings menu
+// (screens/SettingsMenu: its sound and vibration switches) and the water's scrolling looks
+// (presentation/), so this folder reaches up into those two: the one place the customisation
+// folder depends on screens/ and presentation/. It stays because the shop is its own scene whose
+// registration must name every component it holds; SettingsMenu::ApplySound (ShopManager) is the
+// other edge of the same cycle: the shop applies the saved sound switch when it opens, as the
+// game scene's settings menu does.
 #include "customisation/RegisterShop.h"
 
 #include "customisation/ShopManager.h"

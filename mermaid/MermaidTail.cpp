@@ -1,5 +1,10 @@
 // The mermaid's tail: its length (her health and the run's score), its pattern, the pickups she
 // swims through and rush mode.
+// Upward edges that stay for now: a pickup asks the effects (presentation/VFXController) for its
+// sound, haptic and particles, a full rush meter starts the rush music (AudioManager::FeverMode)
+// and a tail pickup dresses the model (customisation/CharacterModel), each at the moment of the
+// rule, in the order the rules give. Hazard hits and nets already reach the effects through the
+// Run's events; the pickups are next, once their effects' timing is checked against the dumps.
 #include "customisation/CharacterModel.h"
 #include "game/LevelManager.h"
 #include "mermaid/MermaidController.h"
