@@ -51,6 +51,14 @@ void CameraController::Awake() { RegisterLatest(Instance, this); }
 void CameraController::Start() {
     camera_ = GetComponent<Camera>();
     underwater_ = GetComponent<UnderwaterEffect>();
+    // The effect looks once the cameras are placed: as the camera crosses the surface the look
+    // follows in the same frame, so no frame is drawn under water with the dry look or above it.
+    if (UnderwaterEffect* effect = underwater_.Get()) {
+        Handle<CameraController> self(this);
+        switchedToken_ = effect->Switched.Subscribe([self](bool) {
+            if (self) self->SwitchWaterLook();
+        });
+    }
     SetActiveIfSet(speedWarpEffect, false);
     if (CameraBrain* brain = GetComponent<CameraBrain>()) vcam = brain->ActiveVirtualCamera();
     GameObject* target = camTarget.Get();
@@ -96,6 +104,10 @@ void CameraController::Update() {
 }
 
 void CameraController::LateUpdate() { FollowTail(); }
+
+void CameraController::OnDestroy() {
+    if (UnderwaterEffect* effect = underwater_.Get()) effect->Switched.Unsubscribe(switchedToken_);
+}
 
 // Under water the sky and the above-water props are hidden (unless the finish is in sight) and
 // fog closes in, the view clearing to the fog's colour so that the distance fades into the

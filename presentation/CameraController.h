@@ -65,6 +65,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void SwitchWaterLook();
@@ -79,6 +80,7 @@ private:
     RunListener run_;                    // its subscriptions on the run's events
     Handle<Camera> camera_;              // the camera on this object, whose look the water switch sets
     Handle<UnderwaterEffect> underwater_; // the effect on this object that knows the water state
+    int switchedToken_ = 0;              // its Switched subscription; 0 for none
 };
 
 }  // namespace tt

@@ -13,13 +13,13 @@ void UnderwaterEffect::Start() {
         if (self && self->isActiveAndEnabled() && self->underwater_)
             out.AddRect({0, 0}, {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}, self->tint);
     });
+    placed_ = scene().Service<RenderWorld>().AddCamerasPlacedListener([self] {
+        if (!self || !self->isActiveAndEnabled()) return;
+        const bool now = self->gameObject()->position().y < self->surfaceHeight;
+        if (now != self->underwater_) self->Switch(now, true);
+    });
     // The first frame only takes the state; the scene starts where it is, without a splash.
     Switch(gameObject()->position().y < surfaceHeight, false);
-}
-
-void UnderwaterEffect::LateUpdate() {
-    bool now = gameObject()->position().y < surfaceHeight;
-    if (now != underwater_) Switch(now, true);
 }
 
 void UnderwaterEffect::Switch(bool underwater, bool playTransition) {
@@ -27,6 +27,7 @@ void UnderwaterEffect::Switch(bool underwater, bool playTransition) {
     if (playTransition) {
         AudioSource* transition = underwater ? enterSound.Get() : exitSound.Get();
         if (transition) transition->Play();
+        Switched.Raise(underwater);
     }
     if (AudioSource* loop = underwaterLoop.Get()) {
         if (underwater && !loop->IsPlaying()) loop->Play();
@@ -35,8 +36,10 @@ void UnderwaterEffect::Switch(bool underwater, bool playTransition) {
 }
 
 void UnderwaterEffect::OnDestroy() {
-    if (painter_ >= 0)
-        if (RenderWorld* world = scene().FindService<RenderWorld>()) world->RemoveOverlayPainter(painter_);
+    if (RenderWorld* world = scene().FindService<RenderWorld>()) {
+        if (painter_ >= 0) world->RemoveOverlayPainter(painter_);
+        if (placed_ >= 0) world->RemoveCamerasPlacedListener(placed_);
+    }
 }
 
 }  // namespace tt

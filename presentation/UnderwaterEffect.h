@@ -1,13 +1,16 @@
 // UnderwaterEffect: the play camera's underwater screen effect. It knows whether the camera is
 // below the water surface (a surface height authored in the scene), tints the view while it is,
 // and plays the water sounds: one as the camera dives in, one as it comes out, and a loop while
-// under water, each an audio source on the camera's object or a child of it.
+// under water, each an audio source on the camera's object or a child of it. It looks once the
+// cameras are placed for the frame, so the frame that crosses the surface is drawn with the new
+// state (Switched lets the camera's look follow at once).
 // Depends on: core, content, render (overlay), audio.
 #pragma once
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace tt {
 
@@ -21,9 +24,10 @@ public:
 
     // Whether the camera is below the surface, as of this frame.
     bool isUnderwater() const { return underwater_; }
+    // Raised with the new state when the camera crosses the surface.
+    Event<bool> Switched;
 
     void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
     static void Reflect(Fields<UnderwaterEffect>& f) {
         f.Field("surfaceHeight", &UnderwaterEffect::surfaceHeight).Field("tint", &UnderwaterEffect::tint)
@@ -35,6 +39,7 @@ private:
     void Switch(bool underwater, bool playTransition);
     bool underwater_ = false;  // the state of the last frame
     int painter_ = -1;         // the tint's overlay painter; -1 for none
+    int placed_ = -1;          // the render world's cameras-placed listener; -1 for none
 };
 
 }  // namespace tt

@@ -22,9 +22,22 @@ void RenderWorld::PaintOverlay(Scene& scene, DrawList2D& out) {
     for (auto& p : painters_) p.painter(scene, out);
 }
 
+int RenderWorld::AddCamerasPlacedListener(std::function<void()> listener) {
+    const int id = nextListenerId_++;
+    placedListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void RenderWorld::RemoveCamerasPlacedListener(int id) {
+    std::erase_if(placedListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void RenderWorld::OnLateFrame(Scene&, float dt) {
     for (VirtualCamera* v : virtualCameras) v->UpdateState(dt);
     for (CameraBrain* b : brains) b->UpdateCamera(dt);
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = placedListeners_;
+    for (const auto& [id, listener] : listeners) listener();
 }
 
 }  // namespace tt

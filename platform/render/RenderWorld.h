@@ -3,7 +3,9 @@
 // disabled, so a frame never walks the whole object tree. After every after-all-updates moment it
 // moves the virtual cameras and lets each brain place its camera. It also holds the overlay
 // painters: whoever draws over the 3D frame (UI canvases, toasts) adds one; the renderer calls
-// them in order, after the cameras have moved, to fill the frame's DrawList2D.
+// them in order, after the cameras have moved, to fill the frame's DrawList2D. Whoever must see
+// where the cameras stand in the frame being drawn (the underwater effect) listens for the moment
+// the brains have placed them.
 // Depends on: Scene, DrawList2D.
 #pragma once
 #include <algorithm>
@@ -43,7 +45,12 @@ public:
     void PaintOverlay(Scene& scene, DrawList2D& out);
     bool hasOverlay() const { return !painters_.empty(); }
 
-    // Moves every virtual camera, then every brain's camera.
+    // Calls `listener` every frame once the brains have placed their cameras, before the frame is
+    // drawn. Returns an id for removal.
+    int AddCamerasPlacedListener(std::function<void()> listener);
+    void RemoveCamerasPlacedListener(int id);
+
+    // Moves every virtual camera, then every brain's camera, then tells the listeners.
     void OnLateFrame(Scene& scene, float dt) override;
 
 private:
@@ -54,6 +61,8 @@ private:
     };
     std::vector<PainterEntry> painters_;  // sorted by order, then by addition
     int nextPainterId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> placedListeners_;  // by id, in addition order
+    int nextListenerId_ = 1;
 };
 
 }  // namespace tt

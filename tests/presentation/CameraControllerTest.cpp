@@ -167,12 +167,15 @@ TEST_F(CameraControllerTest, WaterLookFollowsTheUnderwaterStateAndShowWater) {
     RenderSettings::current.fogColor = levelFog;
     const Color authoredBackground = camera->backgroundColor;
     Frames(1);
+    // The brain puts the camera where the live virtual camera is: the cases move that.
+    vcam->follow = nullptr;
+    vcam->lookAt = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         camera->backgroundColor = authoredBackground;
-        cameraObject->SetPosition({0, c.cameraY, 0});
+        vcam->gameObject()->SetPosition({0, c.cameraY, 0});
         controller->showWater = c.showWater;
-        Frames(2);  // the effect takes the state after all updates; the controller reads it next frame
+        Frames(2);  // the crossing's frame, then one whose every-frame switch sees showWater
         EXPECT_EQ(camera->cullingMask.Contains(above), c.drawsAbove);
         EXPECT_EQ(camera->cullingMask.Contains(under), c.drawsUnder);
         EXPECT_TRUE(camera->cullingMask.Contains(other));
@@ -185,16 +188,27 @@ TEST_F(CameraControllerTest, WaterLookFollowsTheUnderwaterStateAndShowWater) {
     }
 }
 
-TEST_F(CameraControllerTest, SurfacingSwitchesTheWholeLookInOneFrame) {
+// The effect looks where the brain has placed the camera for the frame being drawn, and the look
+// follows at once: the frame that crosses the surface is drawn with the new look (a look a frame
+// or two late showed the dry above-water world from under the water as the finish camera dived).
+TEST_F(CameraControllerTest, TheFrameThatCrossesTheSurfaceIsDrawnWithItsLook) {
     Frames(2);
     ASSERT_TRUE(RenderSettings::current.fog);
-    cameraObject->SetPosition({0, kSurface + 1, 0});
+    // The brain puts the camera where the live virtual camera is: move that, as the game does.
+    vcam->gameObject()->SetPosition({0, kSurface + 1, 0});
+    vcam->follow = nullptr;
+    vcam->lookAt = nullptr;
     Frames(1);
-    ASSERT_FALSE(water->isUnderwater());
-    Frames(1);
+    ASSERT_GT(cameraObject->position().y, kSurface) << "the brain placed the camera above the water";
+    EXPECT_FALSE(water->isUnderwater());
     EXPECT_EQ(camera->clearFlags, ClearFlags::Skybox);
     EXPECT_FALSE(RenderSettings::current.fog);
     EXPECT_FALSE(specks->activeSelf());
+    vcam->gameObject()->SetPosition({0, kSurface - 1, 0});
+    Frames(1);
+    EXPECT_TRUE(water->isUnderwater());
+    EXPECT_EQ(camera->clearFlags, ClearFlags::SolidColor);
+    EXPECT_TRUE(RenderSettings::current.fog);
 }
 
 TEST_F(CameraControllerTest, WithoutFloatingParticlesOnlyTheCameraChanges) {
