@@ -51,21 +51,23 @@ async function startRun(what) {
 }
 
 // Moves the held finger toward one steering limit until she is there: she eases after the finger
-// frame by frame, so at a software renderer's few frames a second one sweep may leave her short.
+// frame by frame, so at a software renderer's few frames a second one sweep may leave her short,
+// and a move dispatched while the page is busy can be lost. Short of the limit, the finger lifts
+// and swipes again from further in, as a player does (a sweep back and forth under the held
+// finger gains nothing when moves are lost at random).
 async function steerTo(side, y, fromX) {
   let x = fromX;
+  const toX = side > 0 ? PHONE.width * 0.95 : PHONE.width * 0.05;
   for (let sweep = 1; ; ++sweep) {
-    const toX = side > 0 ? PHONE.width * 0.95 : PHONE.width * 0.05;
     await drag(phone.cdp, x, y, toX - x, 800, { start: sweep === 1 && side > 0, hold: true });
-    x = toX;
     try {
       return await until(`her to reach the ${side > 0 ? 'right' : 'left'} limit`,
-        (d) => side * offsetX(d) >= STEER_LIMIT - REACHED, 8000, 250);
+        (d) => side * offsetX(d) >= STEER_LIMIT - REACHED, 4000, 250);
     } catch (error) {
       if (sweep === 4) throw error;
-      // Back a little so the next sweep moves the finger again.
-      await drag(phone.cdp, x, y, -side * PHONE.width * 0.3, 300, { start: false, hold: true });
-      x -= side * PHONE.width * 0.3;
+      await touch(phone.cdp, 'touchEnd', toX, y);
+      x = side > 0 ? PHONE.width * 0.4 : PHONE.width * 0.6;
+      await touch(phone.cdp, 'touchStart', x, y);
     }
   }
 }
