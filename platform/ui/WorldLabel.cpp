@@ -19,7 +19,8 @@ void WorldLabel::Reflect(Fields<WorldLabel>& f) {
         .Field("size", &WorldLabel::size)
         .Field("color", &WorldLabel::color)
         .Field("outlineColor", &WorldLabel::outlineColor)
-        .Field("outlineWidth", &WorldLabel::outlineWidth);
+        .Field("outlineWidth", &WorldLabel::outlineWidth)
+        .Field("maxWidth", &WorldLabel::maxWidth);
 }
 
 void WorldLabel::OnEnable() { scene().Service<UiRegistry>().Add(this); }
@@ -54,10 +55,16 @@ void WorldLabel::Emit(DrawList2D& out) const {
     glm::vec2 point;
     float ppu = 0.0f, depth = 0.0f;
     if (!f || !Placement(point, ppu, depth)) return;
-    // Laid out in world units around the point, then scaled to pixels.
+    // Laid out in world units around the point, then scaled to pixels. A width limit is a box
+    // that wide and tall enough for any line, centred on the point, that the text shrinks into.
     TextStyle style;
     style.size = size;
-    LayoutText(*f, text, style, glm::vec2(0.0f), glm::vec2(0.0f), ppu, layout_);
+    glm::vec2 box(0.0f);
+    if (maxWidth > 0.0f) {
+        box = {maxWidth, size * 4.0f};
+        style.shrinkToFit = true;
+    }
+    LayoutText(*f, text, style, -box * 0.5f, box, ppu, layout_);
     Affine2 toScreen{glm::mat2(ppu), point};
     EmitStyledText(layout_, toScreen, color, outlineColor, outlineWidth, Color::Clear(), {0.0f, 0.0f}, {0, 0, 0, 0}, out);
 }

@@ -1,8 +1,9 @@
 // WorldLabel: text floating at a 3D object's position (the health of a net, the reward on a
 // finish step): drawn at the object's projected screen point, sized by its distance so it
 // keeps `size` world units, always facing the camera, under the screen-space canvases.
-// Labels behind the camera are not drawn. The projection is the one the app set with
-// Ui::SetWorldToScreen.
+// With `maxWidth` set, a text wider than that is drawn smaller so it fits (a reward of four
+// digits on a narrow step). Labels behind the camera are not drawn. The projection is the one
+// the app set with Ui::SetWorldToScreen.
 // Depends on: Component, Reflect, Font, TextLayout, Assets.
 #pragma once
 #include <string>
@@ -24,6 +25,7 @@ public:
     Color color = Color::White();         // of the glyphs
     Color outlineColor = Color::Black();  // drawn when outlineWidth > 0
     float outlineWidth = 0.06f;           // world units
+    float maxWidth = 0.0f;                // widest the text may be, world units; 0: no limit
 
     static void Reflect(Fields<WorldLabel>& f);
 

@@ -164,5 +164,41 @@ TEST(WorldLabel, SitsAtTheProjectedPointScaledByDistance) {
     EXPECT_EQ(Ui::WorldToScreen({1, 2, 3}).z, -1.0f);
 }
 
+// A width limit shrinks only a text that is wider than it, and keeps it centred on its point.
+TEST(WorldLabel, ATextWiderThanItsLimitIsDrawnSmallerToFit) {
+    UiTestScene ui(1080, 1920);
+    // 50 pixels per world unit at the label's distance.
+    Ui::SetWorldToScreen([](glm::vec3 p) { return glm::vec3(540 + 50 * p.x, 960 - 50 * p.y, 10.0f); });
+    struct Case {
+        const char* text;
+        float maxWidth;
+        bool shrinks;
+    };
+    auto* label = ui.scene().CreateObject("Step")->AddComponent<WorldLabel>();
+    label->outlineWidth = 0;
+    for (const Case& c : {Case{"1234", 1.5f, true}, Case{"12", 3.0f, false}, Case{"1234", 0.0f, false}}) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.maxWidth));
+        label->text = c.text;
+        label->maxWidth = c.maxWidth;
+        DrawList2D list = ui.Draw();
+        ASSERT_FALSE(list.quads.empty());
+        float lo = 1e9f, hi = -1e9f, tallest = 0.0f;
+        for (const Quad2D& q : list.quads) {
+            lo = std::min(lo, q.corners[0].x);
+            hi = std::max(hi, q.corners[2].x);
+            tallest = std::max(tallest, q.corners[2].y - q.corners[0].y);
+        }
+        const float fullHeight = DefaultFont().capHeight() * 50;  // a 1-unit em at 50 pixels per unit
+        if (c.shrinks) {
+            EXPECT_LE(hi - lo, c.maxWidth * 50 + 1.0f);
+            EXPECT_LT(tallest, fullHeight * 0.95f);
+        } else {
+            EXPECT_NEAR(tallest, fullHeight, 3.0f);
+        }
+        EXPECT_NEAR((lo + hi) * 0.5f, 540, 4.0f);
+    }
+    Ui::SetWorldToScreen({});
+}
+
 }  // namespace
 }  // namespace tt::test
