@@ -4,6 +4,7 @@
 #include "platform/content/Operations.h"
 #include "presentation/AmbientMotion.h"
 #include "presentation/Caustics.h"
+#include "presentation/FinishStepAnnouncer.h"
 #include "presentation/TailLossEffect.h"
 #include "presentation/VFXController.h"
 #include "screens/FailScreen.h"
@@ -22,6 +23,7 @@ void RegisterScreenTypes() {
     ComponentTypes::Register<PopIn>("PopIn");
     ComponentTypes::Register<VFXController>("VFXController");
     ComponentTypes::Register<TailLossEffect>("TailLossEffect");
+    ComponentTypes::Register<FinishStepAnnouncer>("FinishStepAnnouncer");
     ComponentTypes::Register<Caustics>("Caustics");
     ComponentTypes::Register<AmbientMotion>("AmbientMotion");
     Operations::Bind<HomeScreen>("HomeScreen.StartGame", &HomeScreen::StartGame);
