@@ -219,5 +219,30 @@ TEST_F(GltfModelTest, ASkinnedPartFollowsTheBonesItIsBoundToByName) {
     EXPECT_EQ(renderer->mesh().vertices[1].position, glm::vec3(0, 10, 2));
 }
 
+// The game textures every model through its own materials (the tail's scales, the rock's grain),
+// so each mesh of a shipped model must keep its texture coordinates; a packer that drops the
+// ones no glTF texture uses leaves the whole mesh one flat colour.
+TEST(ShippedModels, EveryMeshCarriesTextureCoordinates) {
+    const std::filesystem::path root = std::filesystem::path(TT_SOURCE_DIR) / "assets";
+    Assets::SetRoot(root);
+    int meshes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "models")) {
+        if (entry.path().extension() != ".glb") continue;
+        const std::string path = "models/" + entry.path().filename().string();
+        std::shared_ptr<const GltfModel> model = LoadGltfModel(path);
+        for (const GltfModel::Part& part : model->parts) {
+            if (!part.mesh) continue;
+            ++meshes;
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const Vertex& v : part.mesh->vertices) {
+                lo = glm::min(lo, v.uv);
+                hi = glm::max(hi, v.uv);
+            }
+            EXPECT_TRUE(hi.x > lo.x || hi.y > lo.y) << path << "#" << part.name << " has no texture coordinates";
+        }
+    }
+    EXPECT_GT(meshes, 0) << "no model found under " << (root / "models");
+}
+
 }  // namespace
 }  // namespace tt
