@@ -64,8 +64,8 @@ def stand():
     n = 12
     rows = []
     for y in (0.0, -1.0):  # unit height downward from the lamp's pivot; the template scales it
-        rows.append([pole.vertex((0.09 * math.cos(2 * math.pi * s / n), y, 0.09 * math.sin(2 * math.pi * s / n)))
-                     for s in range(n)])
+        rows.append([pole.vertex((0.09 * math.cos(2 * math.pi * s / n), y, 0.09 * math.sin(2 * math.pi * s / n)),
+                                 (s / n, -y)) for s in range(n)])
     pole.grid(rows)
     foot = Part("StandFoot", [METAL])
     for k in range(3):  # three splayed legs and a collar
