@@ -1,10 +1,10 @@
 // ParticleSystem: CPU particles drawn as soft round camera-facing sprites (bubbles, sparkles,
 // confetti, dust) or, in the Stretched render mode, as soft streaks along their velocity (speed
-// lines; see StreakQuad for the shape). It emits from a sphere, a cone (opening along the object's +Y) or a box, in a
-// burst and/or at a rate, for `duration` seconds or in a loop, and simulates on scaled time in
-// its every-frame moment, so effects behave the same with or without a renderer. A system that
-// does not loop takes its `stopAction` when its last particle dies: by default its object is
-// destroyed, so a spawned effect removes itself.
+// lines; StreakQuad gives their shape). It emits from a sphere, a cone (opening along the
+// object's +Y) or a box, in a burst and/or at a rate, for `duration` seconds or in a loop, and
+// simulates on scaled time in its every-frame moment, so effects behave the same with or without
+// a renderer. A system that does not loop takes its `stopAction` when its last particle dies: by
+// default its object is destroyed, so a spawned effect removes itself.
 //   ps->startColor = obstacleColor;   // particles emitted from now on take it
 // Depends on: Component, RenderWorld, Color, glm.
 #pragma once
