@@ -50,6 +50,9 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
         .Field("angle", &P::angle)
         .Field("boxSize", &P::boxSize)
         .Field("additive", &P::additive)
+        .Field("renderMode", &P::renderMode)
+        .Field("lengthScale", &P::lengthScale)
+        .Field("speedScale", &P::speedScale)
         .Field("stopAction", &P::stopAction);
 }
 
@@ -156,6 +159,18 @@ void ParticleSystem::Simulate(float dt) {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (wasAlive && !IsAlive()) Finish();
+}
+
+std::optional<StreakAxes> StreakQuad(glm::vec3 velocity, float size, float lengthScale, float speedScale, glm::vec3 view) {
+    const float speed = glm::length(velocity), distance = glm::length(view);
+    if (speed < 1e-4f || distance < 1e-6f || !(size > 0.0f)) return std::nullopt;
+    const glm::vec3 forward = velocity / speed;
+    const glm::vec3 side = glm::cross(forward, view / distance);
+    const float sine = glm::length(side);  // of the angle between the motion and the line of sight
+    const float length = size * lengthScale + speed * speedScale;
+    // Seen end-on a streak shortens by the sine; once no longer than wide it is a round sprite.
+    if (!(length * sine > size)) return std::nullopt;
+    return StreakAxes{forward * (length * 0.5f), side * (size * 0.5f / sine)};
 }
 
 void ParticleSystem::Finish() {

@@ -1,14 +1,16 @@
 // ParticleSystem: CPU particles drawn as soft round camera-facing sprites (bubbles, sparkles,
-// confetti, dust). It emits from a sphere, a cone (opening along the object's +Y) or a box, in a
-// burst and/or at a rate, for `duration` seconds or in a loop, and simulates on scaled time in
-// its every-frame moment, so effects behave the same with or without a renderer. A system that
-// does not loop takes its `stopAction` when its last particle dies: by default its object is
-// destroyed, so a spawned effect removes itself.
+// confetti, dust) or, in the Stretched render mode, as soft streaks along their velocity (speed
+// lines; StreakQuad gives their shape). It emits from a sphere, a cone (opening along the
+// object's +Y) or a box, in a burst and/or at a rate, for `duration` seconds or in a loop, and
+// simulates on scaled time in its every-frame moment, so effects behave the same with or without
+// a renderer. A system that does not loop takes its `stopAction` when its last particle dies: by
+// default its object is destroyed, so a spawned effect removes itself.
 //   ps->startColor = obstacleColor;   // particles emitted from now on take it
 // Depends on: Component, RenderWorld, Color, glm.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -27,6 +29,9 @@ template <> struct EnumNames<SimulationSpace> { static constexpr std::array name
 
 enum class StopAction { None, Destroy, Disable };
 template <> struct EnumNames<StopAction> { static constexpr std::array names{"None", "Destroy", "Disable"}; };
+
+enum class ParticleRenderMode { Billboard, Stretched };
+template <> struct EnumNames<ParticleRenderMode> { static constexpr std::array names{"Billboard", "Stretched"}; };
 
 struct Particle {
     glm::vec3 position;  // in the system's simulation space
@@ -67,6 +72,9 @@ public:
     glm::vec3 boxSize{1.0f};          // Box: the emitting volume
     // --- look and end ---
     bool additive = false;            // adds light (sparkles) instead of covering (bubbles)
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard; // round sprites, or streaks along the velocity
+    float lengthScale = 2.0f;         // Stretched: a streak's length as a multiple of its width
+    float speedScale = 0.0f;          // Stretched: extra length per unit of speed, seconds
     StopAction stopAction = StopAction::Destroy; // what happens when a non-looping system is done
 
     // Starts emitting from the beginning of a cycle.
@@ -98,5 +106,19 @@ private:
     float emitCarry_ = 0.0f;           // fraction of a particle owed by the rate
     uint32_t rng_ = 0x9E3779B9u;       // its own random stream, so effects leave the game's alone
 };
+
+// A streak's half axes in world space, from its centre to the middle of an end (`along`) and to
+// the middle of a side (`across`); its corners are centre ± along ± across.
+struct StreakAxes {
+    glm::vec3 along, across;
+};
+
+// The quad of a stretched particle of diameter `size` moving at `velocity` (world space), seen
+// along `view` (from the camera to the particle, any length). Its long axis lies on the velocity,
+// so on screen it runs along the particle's projected motion, and it turns about that axis to
+// face the camera; its length is size * lengthScale + |velocity| * speedScale, its width `size`.
+// None when the velocity is (nearly) zero or so close to the line of sight that the streak would
+// look no longer than wide: such a particle is drawn as the round sprite of its size.
+std::optional<StreakAxes> StreakQuad(glm::vec3 velocity, float size, float lengthScale, float speedScale, glm::vec3 view);
 
 }  // namespace tt

@@ -34,11 +34,14 @@ struct InstanceData {
 };
 constexpr GLuint kFirstInstanceAttribute = 3;  // see the mesh vertex shader
 
-// Per-particle data: centre and size, then colour.
+// Per-particle data: centre and size, colour, then a streak's half axes (see StreakQuad).
 struct ParticleData {
     float centreSize[4];  // world position and diameter
     float color[4];       // tint with the life's fade applied
+    float along[3];       // world half length along the motion; zero for a round sprite
+    float across[3];      // world half width
 };
+constexpr GLuint kParticleAttributes[] = {1, 2, 3, 4};  // see the particle vertex shader
 
 // One submesh of one renderer, ready to draw.
 struct DrawItem {
@@ -210,7 +213,7 @@ Renderer::Impl::Impl() {
     glGenBuffers(1, &particleBuffer);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-    for (GLuint a = 1; a <= 2; ++a) {
+    for (GLuint a : kParticleAttributes) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -543,14 +546,23 @@ void Renderer::Impl::CollectParticles(RenderWorld& world, const Camera& camera) 
         const GameObject& object = *ps->gameObject();
         if (ps->particles().empty() || !camera.cullingMask.Contains(object.layer)) continue;
         const bool local = ps->simulationSpace == SimulationSpace::Local;
+        const bool stretched = ps->renderMode == ParticleRenderMode::Stretched;
         const glm::mat4& model = object.localToWorld();
+        const glm::quat turn = object.rotation();  // a local system's velocities into the world
         const uint32_t first = static_cast<uint32_t>(particleStaging.size());
         for (const Particle& p : ps->particles()) {
             float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             glm::vec3 w = local ? glm::vec3(model * glm::vec4(p.position, 1.0f)) : p.position;
             float size = p.size * (1.0f + (ps->endSize - 1.0f) * t);
             float alpha = p.color.a * (1.0f + (ps->endAlpha - 1.0f) * t) * std::min(1.0f, t * 12.0f);
-            particleStaging.push_back({{w.x, w.y, w.z, size}, {p.color.r, p.color.g, p.color.b, alpha}});
+            particleStaging.push_back({{w.x, w.y, w.z, size}, {p.color.r, p.color.g, p.color.b, alpha}, {}, {}});
+            if (!stretched) continue;
+            ParticleData& data = particleStaging.back();
+            const glm::vec3 velocity = local ? turn * p.velocity : p.velocity;
+            if (auto axes = StreakQuad(velocity, size, ps->lengthScale, ps->speedScale, w - cameraPos)) {
+                std::memcpy(data.along, glm::value_ptr(axes->along), sizeof data.along);
+                std::memcpy(data.across, glm::value_ptr(axes->across), sizeof data.across);
+            }
         }
         blendOrder.push_back({glm::length(object.position() - cameraPos), ps, first,
                               static_cast<uint32_t>(particleStaging.size()) - first});
@@ -603,6 +615,10 @@ void Renderer::Impl::DrawParticles(const BlendedEntry& entry, const glm::mat4& v
     const size_t base = static_cast<size_t>(entry.index) * sizeof(ParticleData);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleData), reinterpret_cast<void*>(base));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleData), reinterpret_cast<void*>(base + 16));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleData),
+                          reinterpret_cast<void*>(base + offsetof(ParticleData, along)));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleData),
+                          reinterpret_cast<void*>(base + offsetof(ParticleData, across)));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(entry.count));
     ++stats.drawCalls;
     stats.particles += static_cast<int>(entry.count);

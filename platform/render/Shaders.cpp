@@ -180,19 +180,27 @@ void main() {
 }
 )";
 
-// Per instance: 1 centre and size, 2 colour. Corners come from gl_VertexID (a strip of four).
+// Per instance: 1 centre and size, 2 colour, 3 and 4 a streak's half axes along and across its
+// motion (zero along: a round sprite facing the camera). Corners come from gl_VertexID (a strip
+// of four).
 const char* const kParticleVertex = R"(#version 300 es
 layout(location = 1) in vec4 iCentreSize;
 layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec3 iAlong;
+layout(location = 4) in vec3 iAcross;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorld;
+flat out float vStreak;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
-    vec3 world = iCentreSize.xyz + (uRight * corner.x + uUp * corner.y) * (iCentreSize.w * 0.5);
+    bool streak = dot(iAlong, iAlong) > 0.0;
+    vec3 world = streak ? iCentreSize.xyz + iAlong * corner.x + iAcross * corner.y
+                        : iCentreSize.xyz + (uRight * corner.x + uUp * corner.y) * (iCentreSize.w * 0.5);
+    vStreak = streak ? 1.0 : 0.0;
     vCorner = corner;
     vColor = iColor;
     vWorld = world;
@@ -205,14 +213,26 @@ precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
 in highp vec3 vWorld;
+flat in float vStreak;
 uniform highp vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
-    float r2 = dot(vCorner, vCorner);
-    if (r2 >= 1.0) discard;
-    float soft = 1.0 - r2;
+    float soft;
+    if (vStreak > 0.5) {
+        // A streak: its sides close in to a point at both ends and it fades toward them; across
+        // it the light falls off from the middle line to the side.
+        float taper = 1.0 - vCorner.x * vCorner.x;
+        float side = abs(vCorner.y);
+        if (side >= taper) discard;  // also the very tips, where taper is 0
+        side /= taper;
+        soft = sqrt((1.0 - side * side) * taper);
+    } else {
+        float r2 = dot(vCorner, vCorner);
+        if (r2 >= 1.0) discard;
+        soft = 1.0 - r2;
+    }
     vec3 c = vColor.rgb;
     if (uFog.z > 0.5) {
         float f = clamp((uFog.y - length(vWorld - uCameraPos)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

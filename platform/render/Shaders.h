@@ -3,7 +3,7 @@
 //             hemispheric ambient, soft highlight, rim sheen, emission, linear fog; instanced;
 //             one variant per set of features a material uses (the rest compiled out)
 //   sky:      a full-screen gradient (top, horizon, bottom) with a glow toward the sun
-//   particle: soft round camera-facing sprites; instanced
+//   particle: soft round camera-facing sprites, or soft streaks along given axes; instanced
 //   overlay:  pixel-space textured, tinted quads
 // Depends on: GLES3.
 #pragma once

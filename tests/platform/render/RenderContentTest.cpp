@@ -77,16 +77,31 @@ TEST_F(RenderContentTest, ASceneFileSetsEveryRenderComponent) {
     EXPECT_EQ(burst->burstCount, 12);
     EXPECT_FALSE(burst->isPlaying());
     EXPECT_NEAR(burst->startColor.b, 0x40 / 255.0f, 1e-6f);
+
+    ParticleSystem* lines = scene.Find("SpeedLines")->GetComponent<ParticleSystem>();
+    EXPECT_EQ(lines->renderMode, ParticleRenderMode::Stretched);
+    EXPECT_FLOAT_EQ(lines->lengthScale, 12);
+    EXPECT_FLOAT_EQ(lines->speedScale, 0.05f);
 }
 
-TEST_F(RenderContentTest, AnUnknownPrimitiveIsAContentError) {
-    try {
-        PopulateScene(scene, "scenes/bad-primitive.json");
-        FAIL() << "the scene loaded";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.file(), "scenes/bad-primitive.json");
-        EXPECT_NE(e.jsonPath().find("primitive"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("RoundedBox"), std::string::npos) << e.what();
+TEST_F(RenderContentTest, AnUnknownNameOfAChoiceIsAContentError) {
+    struct Case {
+        const char* file;
+        const char* field;     // where the error points
+        const char* expected;  // a name the message offers instead
+    };
+    const Case cases[] = {{"scenes/bad-primitive.json", "primitive", "RoundedBox"},
+                          {"scenes/bad-render-mode.json", "renderMode", "Stretched"}};
+    for (const Case& c : cases) {
+        Scene fresh{"bad", 0};
+        try {
+            PopulateScene(fresh, c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), c.file);
+            EXPECT_NE(e.jsonPath().find(c.field), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
     }
 }
 

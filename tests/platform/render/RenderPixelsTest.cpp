@@ -1,10 +1,12 @@
 // Renders small scenes headless and checks pixels: clearing, where shapes land, fog, culling
-// masks, winding, blending, texture offsets, camera order and the overlay.
+// masks, winding, blending, texture offsets, camera order, round and stretched particles and the
+// overlay.
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 
@@ -200,6 +202,60 @@ TEST_F(RenderPixelsTest, EachMaterialFeatureShowsInTheFrame) {
     base();
     m->lit = false;  // the plain colour, exactly
     EXPECT_TRUE(IsColor(PixelAt(RenderFrame(scene), kCx, kCy), {128, 128, 128}, 1));
+}
+
+TEST_F(RenderPixelsTest, StretchedParticlesStreakAlongTheirMotionRoundOnesDoNot) {
+    // One white particle 10 units ahead, half a unit wide (42 pixels), emitted along the system's
+    // +Y; a streak of it is 8 widths long (332 pixels). The system's turn decides its motion.
+    struct Case {
+        const char* name;
+        ParticleRenderMode mode;
+        SimulationSpace space;
+        glm::vec3 euler;
+        bool sideways, upways;  // lit right and left, or above and below the centre, beyond its width
+    };
+    const glm::vec3 toRight(0, 0, -90), toCamera(-90, 0, 0), up(0);
+    const Case cases[] = {
+        {"round", ParticleRenderMode::Billboard, SimulationSpace::Local, toRight, false, false},
+        {"to the right", ParticleRenderMode::Stretched, SimulationSpace::Local, toRight, true, false},
+        {"to the right in world space", ParticleRenderMode::Stretched, SimulationSpace::World, toRight, true, false},
+        {"up", ParticleRenderMode::Stretched, SimulationSpace::Local, up, false, true},
+        {"straight at the camera: round", ParticleRenderMode::Stretched, SimulationSpace::Local, toCamera, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s{"streaks", 0};
+        AddCamera(s, {0, 0, 0}, {0, 0, 1});
+        GameObject* o = s.CreateObject("Streak");
+        o->SetPosition({0, 0, 10});
+        o->SetEulerAngles(c.euler);
+        o->SetActive(false);  // set up before it wakes
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->shape = ParticleShape::Box;
+        ps->boxSize = glm::vec3(0);
+        ps->startSpeed = 0.01f;
+        ps->speedVariation = ps->sizeVariation = ps->lifetimeVariation = 0;
+        ps->startSize = 0.5f;
+        ps->startLifetime = 10;
+        ps->endAlpha = 1;
+        ps->renderMode = c.mode;
+        ps->simulationSpace = c.space;
+        ps->lengthScale = 8;
+        o->SetActive(true);
+        ps->Emit(1);
+        ps->Simulate(1);  // past the fade-in
+        Image frame = RenderFrame(s);
+        auto lit = [&](int dx, int dy) { return PixelAt(frame, kCx + dx, kCy + dy).r > 60; };
+        EXPECT_TRUE(lit(0, 0));
+        EXPECT_EQ(lit(40, 0), c.sideways);  // past the round sprite's edge, and across a streak
+        EXPECT_EQ(lit(0, 40), c.upways);
+        EXPECT_EQ(lit(100, 0), c.sideways);
+        EXPECT_EQ(lit(-100, 0), c.sideways);
+        EXPECT_EQ(lit(0, -100), c.upways);
+        EXPECT_EQ(lit(0, 100), c.upways);
+        EXPECT_EQ(renderer().stats().particles, 1);
+    }
 }
 
 TEST_F(RenderPixelsTest, TextureOffsetShiftsTheTexture) {
