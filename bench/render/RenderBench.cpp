@@ -1,7 +1,8 @@
 // A frame of a busy scene at 540 x 960 on the headless device: 500 lit meshes under fog and a
 // sky, a few particle systems, 200 UI quads and 50 text-like quads from one atlas. "Frame" waits
 // for the GPU (glFinish), so on Mesa's llvmpipe it measures the whole frame; "Submit" is the CPU
-// side only.
+// side only. "SpeedLines" is rush mode's stream of 480 particles alone, drawn as round sprites
+// (0) or as streaks (1), so the two can be compared.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -119,11 +120,57 @@ void Frame(benchmark::State& state, bool wait) {
     state.counters["particles"] = st.particles;
 }
 
+// Rush mode's speed lines as the play camera films them: the same emitter as the game scene's
+// SpeedWarp, run to its steady state.
+void BM_SpeedLines(benchmark::State& state) {
+    WindowOptions options;
+    options.headless = true;
+    std::unique_ptr<RenderDevice> device = RenderDevice::Create(options);
+    if (!device) {
+        state.SkipWithError("no headless GL ES 3.0 context");
+        return;
+    }
+    Renderer renderer(*device);
+    Scene s("bench", 0);
+    GameObject* camObject = s.CreateObject("Camera");
+    camObject->tag = "MainCamera";
+    camObject->AddComponent<Camera>()->fieldOfView = 100;
+    GameObject* warp = s.CreateObject("SpeedWarp");
+    warp->SetPosition({0, 0, 40});
+    warp->SetEulerAngles({-90, 0, 0});
+    auto* ps = warp->AddComponent<ParticleSystem>();
+    ps->looping = true;
+    ps->rateOverTime = 600;
+    ps->maxParticles = 480;
+    ps->startLifetime = 0.6f;
+    ps->startSpeed = 80;
+    ps->startSize = 0.2f;
+    ps->sizeVariation = 0.5f;
+    ps->startColor = {1, 1, 1, 1};
+    ps->endAlpha = 0.5f;
+    ps->shape = ParticleShape::Cone;
+    ps->angle = 8;
+    ps->radius = 8;
+    ps->stopAction = StopAction::None;
+    ps->renderMode = state.range(0) ? ParticleRenderMode::Stretched : ParticleRenderMode::Billboard;
+    ps->lengthScale = 8;
+    ps->speedScale = 0.065f;
+    for (int f = 0; f < 60; ++f) ps->Simulate(1.0f / 60);
+    renderer.Render(s);
+    glFinish();
+    for (auto _ : state) {
+        renderer.Render(s);
+        glFinish();
+    }
+    state.counters["particles"] = renderer.stats().particles;
+}
+
 void BM_Frame(benchmark::State& state) { Frame(state, true); }
 void BM_Submit(benchmark::State& state) { Frame(state, false); }
 
 BENCHMARK(BM_Frame)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Submit)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tt
